@@ -1,0 +1,180 @@
+#include "generation/Package.h"
+#include "model/AnsiText.h"
+#include "model/Error.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray writeUpload(const TPackageSource &source)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TVLMPackage::WriteToStream(buffer, source);
+    return buffer.data();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList memberNames(const TPackageContents &c)
+{
+    QStringList names;
+    for (const TPackageMember &m : c.fMembers)
+        names << m.fName;
+    return names;
+}
+
+class PackageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        source.fDescription = {QStringLiteral("Łódź"), QStringLiteral("Skrzyżowanie Piotrkowska"),
+                               QStringLiteral("1.2"), QStringLiteral("2026-12-01"),
+                               QStringLiteral("STR_01")};
+        source.fObjectFile = dir.filePath(QStringLiteral("plik.so"));
+        source.fProjectFile = dir.filePath(QStringLiteral("projekt.prg"));
+        source.fMapFile = dir.filePath(QStringLiteral("projekt.svg"));
+        source.fTrendsFile = dir.filePath(QStringLiteral("projekt.vxb"));
+        source.fNetworkConf = QStringLiteral("STR_01\n192.168.1.10\n255.255.255.0\n\n\n0");
+        writeFile(source.fObjectFile, QByteArray(5000, 'x') + "ELF");
+        writeFile(source.fProjectFile, QByteArray("\x01\x0b\x00\x00projekt", 11));
+    }
+
+    QTemporaryDir dir;
+    TPackageSource source;
+};
+
+} // namespace
+
+TEST_F(PackageTest, UploadWithoutMapOrTrendsHasThreeMembersAndExactDataArea)
+{
+    const QByteArray bytes = writeUpload(source);
+    ASSERT_TRUE(bytes.startsWith("VLMP"));
+    const quint32 n = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    const TPackageContents c = ReadPackage(bytes);
+    EXPECT_EQ(memberNames(c), (QStringList{QStringLiteral("program.so"),
+                                          QStringLiteral("program.prg"),
+                                          QStringLiteral("network.conf")}));
+    qint64 sum = 0;
+    for (const TPackageMember &m : c.fMembers) {
+        sum += m.fLen;
+        EXPECT_TRUE(m.fMd5Matches) << m.fName.toStdString();
+    }
+    EXPECT_EQ(8 + qint64(n) + sum, bytes.size());
+    EXPECT_EQ(c.fDescriptor.value(QStringLiteral("vso")).toArray(),
+              (QJsonArray{1, 11, 0, 0}));
+}
+
+TEST_F(PackageTest, ProjectFileIsStoredRawWithTheFilesMd5)
+{
+    QFile f(source.fProjectFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray prg = f.readAll();
+    const TPackageContents c = ReadPackage(writeUpload(source));
+    const TPackageMember *m = c.member(QStringLiteral("program.prg"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->fCompr, QStringLiteral("none"));
+    EXPECT_EQ(m->fLen, prg.size());
+    EXPECT_EQ(m->fMd5, QString::fromLatin1(Md5Hex(prg)));
+    // Compressed members are zlib streams made at the fastest level (header 78 01).
+    const QByteArray so = CompressDFL(QByteArray(5000, 'x') + "ELF");
+    EXPECT_EQ(quint8(so.at(0)), 0x78);
+    EXPECT_EQ(quint8(so.at(1)), 0x01);
+}
+
+TEST_F(PackageTest, DescriptorIsUtf8ForUploadAndWindows1250ForFile)
+{
+    const QByteArray upload = writeUpload(source);
+    const quint32 n = qFromLittleEndian<quint32>(upload.constData() + 4);
+    EXPECT_TRUE(upload.mid(8, n).contains(QStringLiteral("Łódź").toUtf8()));
+    EXPECT_TRUE(ReadPackage(upload).fDescriptorUtf8);
+
+    const QString out = dir.filePath(QStringLiteral("tmp.vlp"));
+    PlikDanych(source, out);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    const quint32 fn = qFromLittleEndian<quint32>(file.constData() + 4);
+    const QByteArray descriptor = file.mid(8, fn);
+    EXPECT_EQ(qsizetype(fn), descriptor.size()); // the length counts bytes
+    EXPECT_TRUE(descriptor.contains(TextToAnsi(QStringLiteral("Łódź"))));
+    const TPackageContents c = ReadPackage(file);
+    EXPECT_FALSE(c.fDescriptorUtf8);
+    EXPECT_EQ(c.fDescriptor.value(QStringLiteral("desc")).toObject().value(QStringLiteral("Miasto")),
+              QStringLiteral("Łódź"));
+}
+
+TEST_F(PackageTest, FileWriterOrderAndMembersPresentOnlyWhenNotEmpty)
+{
+    writeFile(source.fMapFile, "<svg/>");
+    writeFile(source.fTrendsFile, "");
+    const QString out = dir.filePath(QStringLiteral("tmp.vlp"));
+    PlikDanych(source, out);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const TPackageContents c = ReadPackage(f.readAll());
+    EXPECT_EQ(memberNames(c),
+              (QStringList{QStringLiteral("program.prg"), QStringLiteral("program.so"),
+                           QStringLiteral("map.svg"), QStringLiteral("network.conf")}));
+    // network.conf's MD5 is taken over its 8-bit bytes.
+    EXPECT_EQ(c.member(QStringLiteral("network.conf"))->fMd5,
+              QString::fromLatin1(Md5Hex(TextToAnsi(source.fNetworkConf))));
+
+    // The upload writer also takes the map and the (empty) TRENDS file.
+    const TPackageContents up = ReadPackage(writeUpload(source));
+    EXPECT_EQ(memberNames(up),
+              (QStringList{QStringLiteral("program.so"), QStringLiteral("program.prg"),
+                           QStringLiteral("map.svg"), QStringLiteral("trends.vxb"),
+                           QStringLiteral("network.conf")}));
+}
+
+TEST_F(PackageTest, DamagedPackagesAreRefusedAndTamperingIsReported)
+{
+    const QByteArray good = writeUpload(source);
+    const quint32 n = qFromLittleEndian<quint32>(good.constData() + 4);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    QByteArray longDescriptor = good;
+    qToLittleEndian<quint32>(quint32(good.size()), longDescriptor.data() + 4);
+    QByteArray notJson = good;
+    notJson[8] = '[';
+    QByteArray brokenDeflate = good;
+    brokenDeflate[8 + n + 10] = char(brokenDeflate[8 + n + 10] ^ 0x55);
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"bad magic", QByteArray("VLMX") + good.mid(4)},
+        {"descriptor past the end", longDescriptor},
+        {"descriptor not an object", notJson},
+        {"truncated data", good.left(good.size() - 1)},
+        {"trailing bytes", good + "x"},
+        {"corrupt deflate", brokenDeflate},
+    };
+    for (const Case &c : cases)
+        EXPECT_THROW(ReadPackage(c.bytes), TError) << c.name;
+
+    // A changed byte in the raw project member unpacks fine but no longer matches its MD5.
+    QByteArray tampered = good;
+    const TPackageContents ok = ReadPackage(good);
+    const qint64 prgStart = 8 + n + ok.fMembers.at(0).fLen;
+    tampered[prgStart] = char(tampered[prgStart] ^ 1);
+    const TPackageContents bad = ReadPackage(tampered);
+    EXPECT_FALSE(bad.member(QStringLiteral("program.prg"))->fMd5Matches);
+    EXPECT_TRUE(bad.member(QStringLiteral("program.so"))->fMd5Matches);
+}
