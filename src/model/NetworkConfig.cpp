@@ -1,0 +1,35 @@
+#include "model/NetworkConfig.h"
+
+#include <QStringList>
+
+QString TNetworkConfiguration::ToString() const
+{
+    return QStringLiteral("VELMOR_ID=%1\nIPV4_ADDR=%2\nIPV4_MASK=%3\nIPV4_GATEWAY=%4\n"
+                          "NTP_SERV_ADDR=%5\nCORVEXHUB_ADDR=%6")
+        .arg(Name, IpAddress, NetMask, GatewayAddress, TimeServerAddress,
+             QLatin1String(InCorvexVpn ? CentralServerVpnAddress : CentralServerPublicAddress));
+}
+
+void TNetworkConfiguration::FromString(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString name = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        if (name == QLatin1String("VELMOR_ID"))
+            Name = value;
+        else if (name == QLatin1String("IPV4_ADDR"))
+            IpAddress = value;
+        else if (name == QLatin1String("IPV4_MASK"))
+            NetMask = value;
+        else if (name == QLatin1String("IPV4_GATEWAY"))
+            GatewayAddress = value;
+        else if (name == QLatin1String("NTP_SERV_ADDR"))
+            TimeServerAddress = value;
+        else if (name == QLatin1String("CORVEXHUB_ADDR"))
+            InCorvexVpn = value == QLatin1String(CentralServerVpnAddress);
+    }
+}
