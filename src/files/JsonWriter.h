@@ -1,0 +1,62 @@
+// Writer of the project file's JSON text: 7-bit ASCII, objects and arrays indented with one
+// member or element per line, members in the order they are written. Texts are escaped the way
+// every reader of our files expects (see AppendJsonString), so the output is byte-for-byte the
+// same for the same model.
+//
+// The writer streams into one buffer; nesting is explicit (BeginObject/EndObject), which is how
+// the dotted keys of the file ("Controller.Signals.Vehicular.RY") become nested objects.
+#pragma once
+
+#include "model/AnsiText.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// Appends s as a quoted JSON string: \b \t \n \f \r \" \\ \/ as two-character escapes, every
+// other character below 32 or above 127 as \u with four lower-case hex digits of its UTF-16
+// code unit.
+void AppendJsonString(QByteArray &out, QStringView s);
+
+class TJsonWriter
+{
+public:
+    TJsonWriter();
+
+    // Containers: the variants with a key add a member to the current object, those without
+    // add an element to the current array (or open the document's root).
+    void BeginObject();
+    void BeginObject(const char *key);
+    void EndObject();
+    void BeginArray();
+    void BeginArray(const char *key);
+    void EndArray();
+
+    // Members of the current object.
+    void Int(const char *key, qint64 value);
+    void Bool(const char *key, bool value);
+    void String(const char *key, QStringView value);
+    // An 8-bit model text: widened from Windows-1250 first.
+    void Ansi(const char *key, const TAnsiString &value);
+    void Null(const char *key);
+
+    // Elements of the current array.
+    void Int(qint64 value);
+    void String(QStringView value);
+    void Null();
+
+    // The finished document; every container must have been closed.
+    QByteArray Result() const;
+    const QByteArray &Buffer() const { return fOut; }
+
+private:
+    void beginItem();
+    void key(const char *key);
+    void appendInt(qint64 value);
+    void open(char bracket);
+    void close(char bracket);
+
+    QByteArray fOut;
+    std::vector<bool> fHasItems; // per open container: has it an item already
+};

@@ -1,0 +1,37 @@
+// The project file's container: one zlib stream whose decompressed content starts with the
+// 8-byte version header of the writing program (major, minor, release, build, four reserved
+// zero bytes) followed by the project itself (JSON, or a binary record of an old release).
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <array>
+
+inline constexpr int ContainerHeaderSize = 8;
+
+// Version bytes of the header: major, minor, release, build.
+using TContainerVersion = std::array<quint8, 4>;
+
+// Decompressed input is limited so that a small hostile file cannot exhaust the memory; the
+// largest project the tables can hold is far below it.
+inline constexpr qsizetype MaxDecompressedProjectSize = qsizetype(512) * 1024 * 1024;
+
+struct TContainerContent
+{
+    TContainerVersion Version{};
+    // The whole decompressed stream, header included.
+    QByteArray Data;
+
+    // major * 100 + minor: 101..110 name the old binary releases.
+    int VersionKey() const { return Version[0] * 100 + Version[1]; }
+    // The bytes after the header.
+    QByteArray Body() const { return Data.mid(ContainerHeaderSize); }
+};
+
+// Compresses header + body at zlib's fastest level.
+QByteArray PackProjectContainer(const TContainerVersion &version, const QByteArray &body);
+
+// Decompresses a whole file. Throws TError with a clear message for a broken, truncated or
+// oversized stream or content shorter than the header.
+TContainerContent UnpackProjectContainer(const QByteArray &file);
