@@ -1,12 +1,15 @@
 #include "LegacyReader.h"
 
+#include "files/legacy/LegacyReaders.h"
 #include "model/Error.h"
 
 void ReadLegacyProject(int versionKey, const QByteArray &data, TProject &project)
 {
-    Q_UNUSED(data);
-    Q_UNUSED(project);
-    throw TError(QStringLiteral("Odczyt plików projektu wersji %1.%2 nie jest jeszcze obsługiwany")
-                     .arg(versionKey / 100)
-                     .arg(versionKey % 100));
+    std::unique_ptr<TRWStream> reader =
+        CreateLegacyReader(versionKey, data, LegacyHeaderSize, project);
+    if (!reader)
+        throw TError(QStringLiteral("Nieobsługiwana wersja pliku %1.%2")
+                         .arg(versionKey / 100)
+                         .arg(versionKey % 100));
+    reader->Read();
 }
