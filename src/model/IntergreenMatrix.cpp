@@ -43,7 +43,8 @@ void TIntergreenMatrix::SetValue(int ending, int starting, const TNullableInt &v
 {
     const int i = index(ending, starting);
     // Writing the value a shared cell already holds must not detach the copies.
-    if (std::as_const(*d).cells.at(i) == value && std::as_const(*d).maxValue >= value.ValueOr(0))
+    const TIntergreenMatrixData *shared = d.constData();
+    if (shared->cells.at(i) == value && shared->maxValue >= value.ValueOr(0))
         return;
     d->cells[i] = value;
     if (value.HasValue() && value.Value() > d->maxValue)
