@@ -197,7 +197,7 @@ void TNetConsole2::SocketError(TErrorEvent step, const QString &text)
 void TNetConsole2::RaiseStatus(TConnectionState state, const QString &error)
 {
     fOnConnectedChange.Raise(state, error);
-    emit connectionStatusChanged(int(state), error);
+    Q_EMIT connectionStatusChanged(int(state), error);
 }
 
 void TNetConsole2::Reconnect()

@@ -118,7 +118,7 @@ public:
     // Number of requests still waiting for their reply.
     int PendingReplies() const { return fJsonCallbacks.Count(); }
 
-signals:
+Q_SIGNALS:
     // The same notification as OnConnectionStatusChange, for widgets that prefer signals.
     void connectionStatusChanged(int state, const QString &error);
 
