@@ -86,8 +86,8 @@ QByteArray CompressDFL(const QByteArray &bytes)
     uLongf size = compressBound(uLong(bytes.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     const int rc = compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                             reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()),
-                             Z_BEST_SPEED);
+                             reinterpret_cast<const Bytef *>(bytes.constData()),
+                             uLong(bytes.size()), Z_BEST_SPEED);
     if (rc != Z_OK)
         throw TError(QStringLiteral("Błąd kompresji danych (%1)").arg(rc));
     out.resize(qsizetype(size));
@@ -152,8 +152,7 @@ void TVLMPackage::WriteToStream(QIODevice &out, const TPackageSource &source)
     AddText(QStringLiteral("network.conf"), source.fNetworkConf, data, files, true);
     descriptor.insert(QStringLiteral("files"), files);
 
-    const QByteArray bytes =
-        frame(QJsonDocument(descriptor).toJson(QJsonDocument::Compact), data);
+    const QByteArray bytes = frame(QJsonDocument(descriptor).toJson(QJsonDocument::Compact), data);
     if (out.write(bytes) != bytes.size())
         throw TError(QStringLiteral("Błąd zapisu paczki programu: %1").arg(out.errorString()));
 }
@@ -183,12 +182,13 @@ void PlikDanych(const TPackageSource &source, const QString &outFile)
     }
     descriptor.insert(QStringLiteral("files"), files);
     // The descriptor is 8-bit text in the Windows code page.
-    const QByteArray json = TextToAnsi(
-        QString::fromUtf8(QJsonDocument(descriptor).toJson(QJsonDocument::Compact)));
+    const QByteArray json =
+        TextToAnsi(QString::fromUtf8(QJsonDocument(descriptor).toJson(QJsonDocument::Compact)));
 
     QSaveFile file(outFile);
     if (!file.open(QIODevice::WriteOnly))
-        throw TError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(outFile, file.errorString()));
+        throw TError(
+            QStringLiteral("Nie można utworzyć pliku %1: %2").arg(outFile, file.errorString()));
     const QByteArray bytes = frame(json, data);
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw TError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(outFile, file.errorString()));
@@ -245,7 +245,8 @@ TPackageContents ReadPackage(const QByteArray &bytes)
             throw damaged(QStringLiteral("nieprawidłowy opis składnika"));
         m.fLen = qint64(lenValue);
         if (m.fLen > bytes.size() - offset)
-            throw damaged(QStringLiteral("składnik \"%1\" wykracza poza koniec pliku").arg(m.fName));
+            throw damaged(
+                QStringLiteral("składnik \"%1\" wykracza poza koniec pliku").arg(m.fName));
         const QByteArray stored = bytes.mid(qsizetype(offset), qsizetype(m.fLen));
         offset += m.fLen;
         if (m.fCompr == QLatin1String(kDeflate))

@@ -65,17 +65,16 @@ TEST_F(PackageTest, UploadWithoutMapOrTrendsHasThreeMembersAndExactDataArea)
     ASSERT_TRUE(bytes.startsWith("VLMP"));
     const quint32 n = qFromLittleEndian<quint32>(bytes.constData() + 4);
     const TPackageContents c = ReadPackage(bytes);
-    EXPECT_EQ(memberNames(c), (QStringList{QStringLiteral("program.so"),
-                                          QStringLiteral("program.prg"),
-                                          QStringLiteral("network.conf")}));
+    EXPECT_EQ(memberNames(c),
+              (QStringList{QStringLiteral("program.so"), QStringLiteral("program.prg"),
+                           QStringLiteral("network.conf")}));
     qint64 sum = 0;
     for (const TPackageMember &m : c.fMembers) {
         sum += m.fLen;
         EXPECT_TRUE(m.fMd5Matches) << m.fName.toStdString();
     }
     EXPECT_EQ(8 + qint64(n) + sum, bytes.size());
-    EXPECT_EQ(c.fDescriptor.value(QStringLiteral("vso")).toArray(),
-              (QJsonArray{1, 11, 0, 0}));
+    EXPECT_EQ(c.fDescriptor.value(QStringLiteral("vso")).toArray(), (QJsonArray{1, 11, 0, 0}));
 }
 
 TEST_F(PackageTest, ProjectFileIsStoredRawWithTheFilesMd5)
@@ -113,8 +112,9 @@ TEST_F(PackageTest, DescriptorIsUtf8ForUploadAndWindows1250ForFile)
     EXPECT_TRUE(descriptor.contains(TextToAnsi(QStringLiteral("Łódź"))));
     const TPackageContents c = ReadPackage(file);
     EXPECT_FALSE(c.fDescriptorUtf8);
-    EXPECT_EQ(c.fDescriptor.value(QStringLiteral("desc")).toObject().value(QStringLiteral("Miasto")),
-              QStringLiteral("Łódź"));
+    EXPECT_EQ(
+        c.fDescriptor.value(QStringLiteral("desc")).toObject().value(QStringLiteral("Miasto")),
+        QStringLiteral("Łódź"));
 }
 
 TEST_F(PackageTest, FileWriterOrderAndMembersPresentOnlyWhenNotEmpty)
