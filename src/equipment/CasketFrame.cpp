@@ -53,6 +53,8 @@ TCasketFrame::TCasketFrame(TEquipmentData &data, QWidget *parent)
     setTabKeyNavigation(false);
     setWordWrap(false);
     setAccessibleName(QStringLiteral("Szafa sterownika"));
+    // As tall as the cabinet drawing, never stretched into empty rows.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Rebuild();
 }
 
@@ -66,7 +68,7 @@ void TCasketFrame::Rebuild()
     setColumnCount(fLayout.columnCount());
     for (const TCasketCell &cell : fLayout.cells())
         ShowCell(cell);
-    const int minimumWidth = fontMetrics().horizontalAdvance(QStringLiteral("QX-VI32")) + 16;
+    const int minimumWidth = fontMetrics().horizontalAdvance(QStringLiteral("QX-VI32")) + 10;
     horizontalHeader()->setMinimumSectionSize(minimumWidth);
     ApplyRowHeights();
     // Keyboard users start at the leftmost output slot.
@@ -249,6 +251,10 @@ QSize TCasketFrame::sizeHint() const
     int height = 2 * frameWidth();
     for (int row = 0; row < rowCount(); ++row)
         height += rowHeight(row);
-    const int width = 2 * frameWidth() + columnCount() * horizontalHeader()->minimumSectionSize();
+    // Wide enough for the widest cabinet, so switching the type does not need a wider window.
+    int columns = 0;
+    for (int type : {CasketType_Mini, CasketType_Midi, CasketType_Maxi})
+        columns = qMax(columns, TCasketLayout::ForType(type).columnCount());
+    const int width = 2 * frameWidth() + columns * horizontalHeader()->minimumSectionSize();
     return {width, height};
 }

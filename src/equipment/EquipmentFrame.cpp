@@ -23,11 +23,9 @@ TEquipmentFrame::TEquipmentFrame(TProject &project, QWidget *parent)
         QStringLiteral("Grupy bez sygnalizatorów, numerowane po grupach modułów wyjściowych"));
 
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("&Typ szafy:"), fCasketType);
     form->addRow(QStringLiteral("Liczba grup &wirtualnych:"), fVirtualGroups);
-    for (QWidget *field :
-         {static_cast<QWidget *>(fCasketType), static_cast<QWidget *>(fVirtualGroups)})
-        field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto *box = new QGroupBox(QStringLiteral("Moduły w szafie"), this);
     auto *boxLayout = new QVBoxLayout(box);
@@ -38,12 +36,13 @@ TEquipmentFrame::TEquipmentFrame(TProject &project, QWidget *parent)
         box);
     hint->setWordWrap(true);
     hint->setForegroundRole(QPalette::PlaceholderText);
-    boxLayout->addWidget(fCasket, 1);
+    boxLayout->addWidget(fCasket);
     boxLayout->addWidget(hint);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(box, 1);
+    layout->addWidget(box);
+    layout->addStretch(1);
 
     // A value a damaged file may carry beyond the list shows as the midi view but is kept
     // until the user picks a cabinet.

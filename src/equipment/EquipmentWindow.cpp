@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -56,6 +57,16 @@ TEquipmentWindow::TEquipmentWindow(TProject &project, QWidget *parent) : QDialog
     for (TSaveableFrame *frame : fFrames)
         connect(frame, &TSaveableFrame::ContentChanged, this, &TEquipmentWindow::UpdateCaption);
     UpdateCaption();
+
+    // Open large enough for the whole cabinet and the settings page without scrolling, as far
+    // as the screen allows.
+    QSize size = sizeHint();
+    size.setHeight(qMax(size.height(), fSettings->sizeHint().height() +
+                                           fButtons->sizeHint().height() +
+                                           4 * fontMetrics().height()));
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
 }
 
 QAbstractButton *TEquipmentWindow::OkButton() const

@@ -134,32 +134,27 @@ QWidget *TSettingsFrame::CreateSignalTimes()
 
 QWidget *TSettingsFrame::CreateDimming()
 {
-    auto *box = new QGroupBox(QStringLiteral("Regulacja jasności"), this);
-    auto *layout = new QVBoxLayout(box);
-    fDimmingMode = new TRadioGroupWidget(QString(),
+    fDimmingMode = new TRadioGroupWidget(QStringLiteral("Regulacja jasności"),
                                          {QStringLiteral("Brak"), QStringLiteral("Od czujnika"),
                                           QStringLiteral("Od wschodów i zachodów słońca")},
-                                         Qt::Vertical, box);
-    fDimmingMode->setFlat(true);
-    fDimmingMode->setAccessibleName(QStringLiteral("Tryb regulacji jasności"));
-    layout->addWidget(fDimmingMode);
-
+                                         Qt::Vertical, this);
     auto *form = new QFormLayout;
-    fCityLabel = new QLabel(QStringLiteral("Miasto w pobliżu sterownika:"), box);
-    fCity = new QComboBox(box);
+    fCityLabel = new QLabel(QStringLiteral("Miasto w pobliżu sterownika:"), fDimmingMode);
+    fCity = new QComboBox(fDimmingMode);
     fCity->addItems(CityNames());
     fCityLabel->setBuddy(fCity);
     form->addRow(fCityLabel, fCity);
-    fOnCorrection = new QSpinBox(box);
-    fOffCorrection = new QSpinBox(box);
+    fOnCorrection = new QSpinBox(fDimmingMode);
+    fOffCorrection = new QSpinBox(fDimmingMode);
     for (QSpinBox *spin : {fOnCorrection, fOffCorrection}) {
         spin->setRange(-128, 127);
         spin->setSuffix(QStringLiteral(" min"));
     }
     form->addRow(QStringLiteral("Korekta załączenia ograniczenia:"), fOnCorrection);
     form->addRow(QStringLiteral("Korekta wyłączenia ograniczenia:"), fOffCorrection);
-    layout->addLayout(form);
-    return box;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    static_cast<QBoxLayout *>(fDimmingMode->layout())->addLayout(form);
+    return fDimmingMode;
 }
 
 QWidget *TSettingsFrame::CreateCoordination()
@@ -171,6 +166,7 @@ QWidget *TSettingsFrame::CreateCoordination()
     fRole->addItems(
         {QStringLiteral("Nadrzędny"), QStringLiteral("Podrzędny"), QStringLiteral("Niezależny")});
     form->addRow(QStringLiteral("&Rola sterownika:"), fRole);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     layout->addLayout(form);
     fCentralControl = new QCheckBox(QStringLiteral("Centralne sterowanie"), box);
     fDataExchange = new QCheckBox(QStringLiteral("Wymiana danych"), box);
