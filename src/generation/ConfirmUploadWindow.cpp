@@ -1,0 +1,82 @@
+#include "ConfirmUploadWindow.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TRow
+{
+    const char *caption;
+    const char *localKey;  // key in the package descriptor ("desc")
+    const char *remoteKey; // key in the controller's description ("remote_desc")
+};
+
+const TRow kRows[TConfirmWindow::RowCount] = {
+    {"Miasto:", "Miasto", "Miasto"},
+    {"Obiekt:", "Obiekt", "Obiekt"},
+    {"Wersja:", "Wersja programu", "Wersja_programu"},
+    {"Data programu:", "Data programu", "Data_programu"},
+    {"Id projektu:", "Id projektu", "Id_projektu"},
+};
+
+QString text(const QJsonObject &o, const char *key)
+{
+    return o.value(QString::fromUtf8(key)).toVariant().toString();
+}
+
+} // namespace
+
+TConfirmWindow::TConfirmWindow(const QJsonObject &desc, const QJsonObject &remoteDesc,
+                               QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Potwierdź ładowanie programu"));
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    auto *loadedHeader = new QLabel(QStringLiteral("<b>Ładowany program</b>"));
+    auto *remoteHeader = new QLabel(QStringLiteral("<b>Program w sterowniku</b>"));
+    grid->addWidget(loadedHeader, 0, 1);
+    grid->addWidget(remoteHeader, 0, 2);
+    for (int r = 0; r < RowCount; ++r) {
+        const QString loaded = text(desc, kRows[r].localKey);
+        const QString remote = text(remoteDesc, kRows[r].remoteKey);
+        fDiffers[r] = loaded != remote;
+        fLoaded[r] = new QLabel(loaded);
+        fRemote[r] = new QLabel(remote);
+        for (QLabel *label : {fLoaded[r], fRemote[r]}) {
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, fDiffers[r] ? QColor(Qt::red) : QColor(Qt::black));
+            label->setPalette(p);
+        }
+        grid->addWidget(new QLabel(QString::fromUtf8(kRows[r].caption)), r + 1, 0);
+        grid->addWidget(fLoaded[r], r + 1, 1);
+        grid->addWidget(fRemote[r], r + 1, 2);
+    }
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *confirm =
+        buttons->addButton(QStringLiteral("Potwierdź"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
+    confirm->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+}
+
+QString TConfirmWindow::loadedText(int r) const
+{
+    return fLoaded[r]->text();
+}
+
+QString TConfirmWindow::remoteText(int r) const
+{
+    return fRemote[r]->text();
+}

@@ -1,0 +1,230 @@
+// The upload's windows, offscreen, against the controller double.
+#include "ControllerDouble.h"
+
+#include "generation/ConfirmUploadWindow.h"
+#include "generation/ExportDialog.h"
+#include "generation/Package.h"
+#include "generation/SendingWindow.h"
+#include "model/Questions.h"
+#include "model/Tables.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+class TScriptedQuestions : public TQuestions
+{
+public:
+    QStringList asked;
+    QStringList errors;
+    TAnswer answer = TAnswer::Yes;
+
+    TAnswer ask(const QString &text, TAskButtons) override
+    {
+        asked << text;
+        return answer;
+    }
+    void information(const QString &) override {}
+    void warning(const QString &) override {}
+    void error(const QString &text) override { errors << text; }
+};
+
+} // namespace
+
+class UploadWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir fDir;
+    TPackageSource fSource;
+    TScriptedQuestions *fQuestions = nullptr;
+
+    std::unique_ptr<TSendingWindow> sendingWindow(TControllerDouble &controller,
+                                                  const QString &compilerOutput = {})
+    {
+        TUploadParameters p;
+        p.fIp = controller.address();
+        p.fUserName = controller.fLogin;
+        p.fPassword = controller.fPassword;
+        auto window = std::make_unique<TSendingWindow>(
+            p, [compilerOutput] { return compilerOutput; },
+            [this](QIODevice &out) { TVLMPackage::WriteToStream(out, fSource); });
+        window->setRequestTimeout(5000);
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(fDir.isValid());
+        fSource.fDescription = {QStringLiteral("Łódź"), QStringLiteral("Rondo"),
+                                QStringLiteral("1.0"), QStringLiteral("2026-01-01"),
+                                QStringLiteral("STR_01")};
+        fSource.fNetworkConf = QStringLiteral("STR_01\n127.0.0.1\n255.0.0.0\n\n\n0");
+    }
+    void init()
+    {
+        auto questions = std::make_unique<TScriptedQuestions>();
+        fQuestions = questions.get();
+        SetQuestions(std::move(questions));
+    }
+    void cleanup() { SetQuestions(nullptr); }
+
+    void confirmWindowColoursDifferences_data()
+    {
+        QTest::addColumn<QString>("remoteCity");
+        QTest::addColumn<bool>("differs");
+        QTest::newRow("equal descriptions are black") << "Łódź" << false;
+        QTest::newRow("a different city is red") << "Kraków" << true;
+    }
+    void confirmWindowColoursDifferences()
+    {
+        QFETCH(QString, remoteCity);
+        QFETCH(bool, differs);
+        const QJsonObject desc{{QStringLiteral("Miasto"), QStringLiteral("Łódź")},
+                               {QStringLiteral("Obiekt"), QStringLiteral("Rondo")},
+                               {QStringLiteral("Wersja programu"), QStringLiteral("1.0")},
+                               {QStringLiteral("Data programu"), QStringLiteral("2026-01-01")},
+                               {QStringLiteral("Id projektu"), QStringLiteral("STR_01")}};
+        const QJsonObject remote{{QStringLiteral("Miasto"), remoteCity},
+                                 {QStringLiteral("Obiekt"), QStringLiteral("Rondo")},
+                                 {QStringLiteral("Wersja_programu"), QStringLiteral("1.0")},
+                                 {QStringLiteral("Data_programu"), QStringLiteral("2026-01-01")},
+                                 {QStringLiteral("Id_projektu"), QStringLiteral("STR_01")}};
+        TConfirmWindow window(desc, remote);
+        QCOMPARE(window.rowDiffers(0), differs);
+        for (int r = 1; r < TConfirmWindow::RowCount; ++r)
+            QVERIFY(!window.rowDiffers(r));
+        QCOMPARE(window.remoteText(0), remoteCity);
+        QCOMPARE(window.loadedText(2), QStringLiteral("1.0"));
+    }
+
+    void cancelInConfirmationDiscardsTheProgram()
+    {
+        TControllerDouble controller;
+        auto window = sendingWindow(controller);
+        window->fConfirm = [](const QJsonObject &, const QJsonObject &) { return false; };
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->finishedWork(), 10000);
+        QCOMPARE(controller.fConfirmations, 1);
+        QVERIFY(!controller.fLastKeep);
+        QCOMPARE(window->statusText(), QStringLiteral("Anulowano ładowanie programu."));
+        QCOMPARE(window->button()->text(), QStringLiteral("Zamknij"));
+        window->button()->click();
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+    }
+
+    void confirmedUploadEndsWithOk()
+    {
+        TControllerDouble controller;
+        auto window = sendingWindow(controller);
+        window->fConfirm = [](const QJsonObject &, const QJsonObject &) { return true; };
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->finishedWork(), 10000);
+        QVERIFY(controller.fLastKeep);
+        QCOMPARE(window->statusText(), QStringLiteral("Program załadowany pomyślnie."));
+        QCOMPARE(window->progressBar()->value(), window->progressBar()->maximum());
+        window->button()->click();
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+        QVERIFY(fQuestions->errors.isEmpty());
+    }
+
+    void failureShowsTheErrorBox()
+    {
+        TControllerDouble controller;
+        controller.fBehaviour.insert(QStringLiteral("login.cgi"),
+                                     TControllerDouble::TBehaviour::Refuse);
+        auto window = sendingWindow(controller);
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->finishedWork(), 10000);
+        QCOMPARE(fQuestions->errors,
+                 QStringList{QStringLiteral(
+                     "Wystąpił błąd:\nBłąd logowania: Nieprawidłowy login lub hasło.")});
+        QCOMPARE(window->statusText(), QStringLiteral("Wystąpił błąd."));
+        QVERIFY(window->failed());
+    }
+
+    void compilerWarningAnsweredNoCancels()
+    {
+        TControllerDouble controller;
+        fQuestions->answer = TAnswer::No;
+        auto window = sendingWindow(controller, QStringLiteral("warning: x\r\n"));
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->finishedWork(), 10000);
+        QCOMPARE(fQuestions->asked.size(), 1);
+        QVERIFY(controller.fRequests.isEmpty());
+        QVERIFY(fQuestions->errors.isEmpty());
+    }
+
+    void cancellingDuringTransferClosesWithoutAnErrorBox()
+    {
+        TControllerDouble controller;
+        controller.fBehaviour.insert(QStringLiteral("load_so.cgi"),
+                                     TControllerDouble::TBehaviour::Silent);
+        auto window = sendingWindow(controller);
+        window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(window->statusText(), QStringLiteral("Wysyłanie programu..."),
+                                  10000);
+        QTest::qWait(100);
+        window->button()->click();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+        window.reset(); // waits for the worker
+        QVERIFY(fQuestions->errors.isEmpty());
+        QCOMPARE(controller.fConfirmations, 0);
+    }
+
+    void exportDialogRemembersOptionsOfTheLastExport()
+    {
+        TfExpProgram::Remembered() = {};
+        TfExpProgram dialog([] { return QString(); }, [](QIODevice &) {});
+        TUploadParameters sent;
+        dialog.fSend = [&sent](const TUploadParameters &p) {
+            sent = p;
+            return int(QDialog::Rejected);
+        };
+        dialog.prepare();
+        QCOMPARE(dialog.startGroup()->checkedId(), 1); // "Start na ciemno"
+        QCOMPARE(dialog.resetGroup()->checkedId(), 0); // "Start normalny"
+        QVERIFY(!dialog.tmzBox()->isChecked());
+        QVERIFY(dialog.loginEdit()->text().isEmpty()); // no built-in login
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+        QCOMPARE(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
+
+        dialog.startGroup()->button(2)->click();
+        dialog.tmzBox()->setChecked(true);
+        dialog.debugBox()->setChecked(true);
+        QCOMPARE(int(rc.Debug), 1);
+        dialog.loginEdit()->setText(QStringLiteral("serwis"));
+        dialog.passwordEdit()->setText(QStringLiteral("a&b\"c"));
+        const auto exportButton = dialog.findChildren<QPushButton *>();
+        for (QPushButton *b : exportButton) {
+            if (b->text() == QLatin1String("Eksportuj"))
+                b->click();
+        }
+        QCOMPARE(sent.fStartType, 2);
+        QVERIFY(sent.fSynchronizeTMZ);
+        QCOMPARE(sent.fPassword, QStringLiteral("a&b\"c"));
+
+        // Changed but not exported: the next showing goes back to what was exported.
+        dialog.startGroup()->button(0)->click();
+        dialog.debugBox()->setChecked(false);
+        dialog.prepare();
+        QCOMPARE(dialog.startGroup()->checkedId(), 2);
+        QVERIFY(dialog.debugBox()->isChecked());
+        QCOMPARE(int(rc.Debug), 1);
+        QCOMPARE(dialog.loginEdit()->text(), QStringLiteral("serwis"));
+    }
+};
+
+QTEST_MAIN(UploadWindowsTest)
+#include "UploadWindowsTest.moc"
