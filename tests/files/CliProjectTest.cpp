@@ -1,0 +1,167 @@
+// velmora-cli's project commands, run as the user runs them: exit codes, messages, and that
+// the JSON document and the project file convert into each other without loss.
+#include "ProjectFixtures.h"
+
+#include "files/ProjectFile.h"
+#include "files/ProjectJson.h"
+#include "model/Project.h"
+#include "support/MaximalProject.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+TRun runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_CLI), args);
+    TRun r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The writing program's version is part of the document; its build number comes from the
+// build, so compare documents without it.
+QByteArray withoutVersion(QByteArray document)
+{
+    static const QRegularExpression version(QStringLiteral("\"Version\": \\{[^}]*\\}"));
+    return QString::fromLatin1(document)
+        .replace(version, QStringLiteral("\"Version\": {}"))
+        .toLatin1();
+}
+
+} // namespace
+
+class CliProjectTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void exitCodes_data();
+    void exitCodes();
+    void documentRoundTrip();
+    void exampleIsCanonical();
+    void maximalProjectDump();
+
+private:
+    QTemporaryDir fDir;
+    QString path(const QString &name) const { return fDir.filePath(name); }
+};
+
+void CliProjectTest::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // in stdout for 0, in stderr otherwise
+
+    QFile bad(path("bad.json"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"Identification\": ");
+    bad.close();
+
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "pack DOCUMENT.json OUT.prg";
+    QTest::newRow("command help") << QStringList{"dump", "--help"} << 0 << "PROJECT.prg";
+    QTest::newRow("no command") << QStringList{} << 2 << "Użycie";
+    QTest::newRow("new without file") << QStringList{"new"} << 2 << "velmora-cli new";
+    QTest::newRow("dump with two files") << QStringList{"dump", "a", "b"} << 2 << "Użycie";
+    QTest::newRow("pack with one file") << QStringList{"pack", "a.json"} << 2 << "Użycie";
+    QTest::newRow("unknown option") << QStringList{"save", "--fast", "a", "b"} << 2 << "--fast";
+    QTest::newRow("dump of a missing file")
+        << QStringList{"dump", path("brak.prg")} << 1 << "Błąd otwierania pliku projektu:\r\n";
+    QTest::newRow("save of a missing file")
+        << QStringList{"save", path("brak.prg"), path("x.prg")} << 1 << "brak.prg";
+    QTest::newRow("pack of a missing document")
+        << QStringList{"pack", path("brak.json"), path("x.prg")} << 1 << "brak.json";
+    QTest::newRow("pack of broken JSON") << QStringList{"pack", path("bad.json"), path("x.prg")}
+                                         << 1 << "Nieobsługiwana wersja pliku 1.11";
+    QTest::newRow("dump of a document that is no project file")
+        << QStringList{"dump", path("bad.json")} << 1 << "Uszkodzone dane";
+    QTest::newRow("new into a missing folder")
+        << QStringList{"new", path("brak/x.prg")} << 1 << "Nie można zapisać";
+}
+
+void CliProjectTest::exitCodes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const TRun r = runCli(args);
+    QCOMPARE(r.exitCode, exitCode);
+    const QString text = exitCode == 0 ? QString::fromUtf8(r.out) : r.err;
+    QVERIFY2(text.contains(message), qPrintable(text));
+    if (exitCode == 1)
+        QVERIFY(!QFile::exists(path("x.prg")));
+}
+
+void CliProjectTest::documentRoundTrip()
+{
+    const QString created = path("nowy.prg");
+    QCOMPARE(runCli({"new", created}).exitCode, 0);
+    const TRun first = runCli({"dump", created});
+    QCOMPARE(first.exitCode, 0);
+    QVERIFY(first.out.startsWith("{\n  \"Identification\": {"));
+
+    QFile doc(path("nowy.json"));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(first.out);
+    doc.close();
+    const QString packed = path("spakowany.prg");
+    QCOMPARE(runCli({"pack", doc.fileName(), packed}).exitCode, 0);
+    QCOMPARE(runCli({"dump", packed}).out, first.out);
+
+    const QString saved = path("zapisany.prg");
+    QCOMPARE(runCli({"save", packed, saved}).exitCode, 0);
+    QCOMPARE(fileBytes(saved), fileBytes(packed));
+    // Saving over an existing project keeps the previous one as ".bak".
+    QCOMPARE(runCli({"save", created, saved}).exitCode, 0);
+    QCOMPARE(fileBytes(saved + ".bak"), fileBytes(packed));
+}
+
+void CliProjectTest::exampleIsCanonical()
+{
+    // The example is kept in exactly the form that saving writes, so that a saved and dumped
+    // example diffs clean against the repository.
+    const QString example = QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg");
+    const TRun r = runCli({"dump", example});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray source =
+        fileBytes(QStringLiteral(VELMORA_SOURCE_DIR "/examples/skrzyzowanie.json"));
+    QVERIFY(!source.isEmpty());
+    QCOMPARE(withoutVersion(r.out), withoutVersion(source));
+}
+
+void CliProjectTest::maximalProjectDump()
+{
+    BuildMaximalProject();
+    const QString file = path("maks.prg");
+    ZapisProjektu(file, GetCurrentProject());
+    const QByteArray expected = SerializeProject(GetCurrentProject());
+    const TRun r = runCli({"dump", file});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.size(), expected.size());
+    QVERIFY(r.out == expected);
+}
+
+QTEST_GUILESS_MAIN(CliProjectTest)
+#include "CliProjectTest.moc"
