@@ -140,8 +140,11 @@ void CzyscZmienne()
     rc.NumerProgAw = 0;
     rc.NumerProgSOTU = 255;
     rc.ZrodloCzasu = 3;
-    // The list now holds the two special programs; the count follows the list.
+    // The list now holds the two special programs; the count follows the list, and the entry
+    // program the controller starts with is the one at position 1, so a new project can be
+    // generated before the program list was ever edited.
     rc.IloscProg = quint8(Programy.Ilosc());
+    rc.NrPWE = 1;
 }
 
 bool SetZmiana(bool b)

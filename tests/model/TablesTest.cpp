@@ -52,6 +52,8 @@ TEST(Reset, LeavesANewProject)
     EXPECT_EQ(rc.IloscDet, 0);
     EXPECT_EQ(rc.IloscProg, 2); // follows the list, which holds the two special programs
     EXPECT_EQ(Programy.Ilosc(), 2);
+    EXPECT_EQ(rc.NrPZM, 0);
+    EXPECT_EQ(rc.NrPWE, 1); // the entry program, so a new project can be generated
     EXPECT_EQ(rc.NumerProgSOTU, 255);
     EXPECT_EQ(rc.NumerProgAw, 0);
     for (const TRGrup &g : Grupy) {

@@ -1,15 +1,59 @@
-// Program package commands: inspecting a ".vlp" file.
+// Program package commands: writing a ".vlp" file beside the project, inspecting one, and
+// loading the program into a controller.
+#include "CliSupport.h"
 #include "Command.h"
 
+#include "generation/Compiler.h"
 #include "generation/Package.h"
+#include "generation/Upload.h"
+#include "model/AnsiText.h"
 #include "model/Error.h"
+#include "model/Project.h"
+#include "model/Tables.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
+
+// "Do pliku": compile into a temporary folder, then the file writer's package beside the project.
+int package(const QStringList &arguments)
+{
+    const Cli::TArgs args(arguments, {QStringLiteral("-o"), QStringLiteral("--compiler-dir")}, {});
+    args.expectPositional(1);
+    const QString input = args.positional().at(0);
+    const QString target = args.value(QStringLiteral("-o"), Cli::WithExtension(input, ".vlp"));
+
+    TProject &project = Cli::OpenProjectFile(input);
+    const Cli::TCliWorkFolder work(args.value(QStringLiteral("--compiler-dir")));
+    const QString output = AnsiToText(KompilacjaProjektu(QString(), work.setup(), project));
+    if (output.contains(QLatin1String("error"))) {
+        throw TError(QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR\n"
+                                    "Plik nie został utworzony")
+                         .arg(output));
+    }
+    if (!output.isEmpty())
+        Cli::Err(QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR\n")
+                     .arg(output));
+
+    const QString temporary = QDir(work.path()).filePath(QStringLiteral("tmp.vlp"));
+    PlikDanych(PackageSourceFromProject(work.path()), temporary);
+    if (QFile::exists(target) && !QFile::remove(target))
+        throw TError(QStringLiteral("Nie można zastąpić pliku %1").arg(target));
+    if (!QFile::rename(temporary, target) && !QFile::copy(temporary, target))
+        throw TError(QStringLiteral("Nie można zapisać pliku %1").arg(target));
+    Cli::Out(QStringLiteral("Plik: %1 został utworzony pomyślnie\n")
+                 .arg(QDir::toNativeSeparators(target)));
+    return Cli::ExitOk;
+}
 
 int packageInfo(const QStringList &arguments)
 {
@@ -46,6 +90,163 @@ int packageInfo(const QStringList &arguments)
     }
     return Cli::ExitOk;
 }
+
+// A line typed on the terminal; echo off for passwords.
+QString readTerminalLine(const QString &prompt, bool secret)
+{
+    if (!isatty(STDIN_FILENO))
+        return {};
+    Cli::Err(prompt);
+    termios saved{};
+    const bool hide = secret && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    char buffer[1024] = {};
+    const bool got = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
+    if (hide) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        Cli::Err(QStringLiteral("\n"));
+    }
+    return got ? QString::fromLocal8Bit(buffer).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'))
+               : QString();
+}
+
+QString uploadPassword(const Cli::TArgs &args)
+{
+    if (args.has(QStringLiteral("--password-file"))) {
+        const QString path = args.value(QStringLiteral("--password-file"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw TError(QStringLiteral("Nie można odczytać pliku hasła %1: %2")
+                             .arg(path, file.errorString()));
+        // The first line; a trailing line end is not part of the password.
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        return QString::fromUtf8(line);
+    }
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.contains(QStringLiteral("VELMORA_PASSWORD")))
+        return env.value(QStringLiteral("VELMORA_PASSWORD"));
+    if (!isatty(STDIN_FILENO))
+        throw TError(
+            QStringLiteral("Brak hasła: podaj --password-file lub zmienną VELMORA_PASSWORD"));
+    return readTerminalLine(QStringLiteral("Hasło: "), true);
+}
+
+class TCliUploadObserver : public TUploadObserver
+{
+public:
+    enum class TAnswerMode { Ask, Yes, No };
+    explicit TCliUploadObserver(TAnswerMode mode) : fMode(mode) {}
+
+    void status(const QString &text) override { Cli::Err(text + QLatin1Char('\n')); }
+    void progress(qint64, qint64) override {}
+    bool continueAfterCompilerOutput(const QString &output) override
+    {
+        Cli::Err(output);
+        return answer(QStringLiteral("Wystąpił błąd kompilacji projektu. Wysłana paczka nie będzie "
+                                     "zawierała programu.\nCzy chcesz kontynuować?"));
+    }
+    bool confirm(const QJsonObject &desc, const QJsonObject &remoteDesc) override
+    {
+        const QJsonObject both{{QStringLiteral("Ładowany program"), desc},
+                               {QStringLiteral("Program w sterowniku"), remoteDesc}};
+        Cli::OutBytes(QJsonDocument(both).toJson(QJsonDocument::Indented));
+        return answer(QStringLiteral("Potwierdź ładowanie programu"));
+    }
+
+private:
+    bool answer(const QString &question)
+    {
+        switch (fMode) {
+        case TAnswerMode::Yes:
+            return true;
+        case TAnswerMode::No:
+            return false;
+        case TAnswerMode::Ask:
+            break;
+        }
+        const QString reply = readTerminalLine(question + QStringLiteral(" [t/N] "), false);
+        return reply.trimmed().toLower() == QLatin1String("t");
+    }
+
+    TAnswerMode fMode;
+};
+
+int option012(const Cli::TArgs &args, const QString &name, int fallback)
+{
+    if (!args.has(name))
+        return fallback;
+    bool ok = false;
+    const int v = args.value(name).toInt(&ok);
+    if (!ok || v < 0 || v > 2)
+        throw Cli::TUsageError{QStringLiteral("%1 przyjmuje 0, 1 lub 2").arg(name)};
+    return v;
+}
+
+int upload(const QStringList &arguments)
+{
+    const Cli::TArgs args(arguments,
+                          {QStringLiteral("--address"), QStringLiteral("--login"),
+                           QStringLiteral("--password-file"), QStringLiteral("--start"),
+                           QStringLiteral("--reset"), QStringLiteral("--compiler-dir")},
+                          {QStringLiteral("--tmz"), QStringLiteral("--debug"),
+                           QStringLiteral("--yes"), QStringLiteral("--no")});
+    args.expectPositional(1);
+    if (!args.has(QStringLiteral("--address")) || !args.has(QStringLiteral("--login")))
+        throw Cli::TUsageError{QStringLiteral("wymagane są --address i --login")};
+    if (args.has(QStringLiteral("--yes")) && args.has(QStringLiteral("--no")))
+        throw Cli::TUsageError{QStringLiteral("--yes i --no wykluczają się")};
+
+    TUploadParameters p;
+    p.fIp = args.value(QStringLiteral("--address"));
+    if (!p.fIp.contains(QLatin1Char(':')))
+        p.fIp += QStringLiteral(":80");
+    p.fUserName = args.value(QStringLiteral("--login"));
+    p.fStartType = option012(args, QStringLiteral("--start"), 1);
+    p.fResetType = option012(args, QStringLiteral("--reset"), 0);
+    p.fSynchronizeTMZ = args.has(QStringLiteral("--tmz"));
+
+    TProject &project = Cli::OpenProjectFile(args.positional().at(0));
+    rc.Debug = args.has(QStringLiteral("--debug")) ? 1 : 0;
+    p.fPassword = uploadPassword(args);
+    const Cli::TCliWorkFolder work(args.value(QStringLiteral("--compiler-dir")));
+
+    const TCliUploadObserver::TAnswerMode mode =
+        args.has(QStringLiteral("--yes"))  ? TCliUploadObserver::TAnswerMode::Yes
+        : args.has(QStringLiteral("--no")) ? TCliUploadObserver::TAnswerMode::No
+                                           : TCliUploadObserver::TAnswerMode::Ask;
+    TCliUploadObserver observer(mode);
+    TUploadSequence sequence(
+        p, [&] { return AnsiToText(KompilacjaProjektu(QString(), work.setup(), project)); },
+        [&](QIODevice &out) {
+            TVLMPackage::WriteToStream(out, PackageSourceFromProject(work.path()));
+        },
+        observer);
+    try {
+        return sequence.run() == TUploadSequence::TResult::Loaded ? Cli::ExitOk : Cli::ExitFailure;
+    } catch (const TError &e) {
+        throw TError(QStringLiteral("Wystąpił błąd:\n") + e.message());
+    }
+}
+
+const Cli::TCommandRegistration packageCommand{
+    {QStringLiteral("package"), QStringLiteral("PROJECT.prg [-o OUT.vlp] [--compiler-dir DIR]"),
+     QStringLiteral(
+         "Kompiluje projekt i zapisuje paczkę programu (domyślnie obok projektu, .vlp)."),
+     package}};
+
+const Cli::TCommandRegistration uploadCommand{
+    {QStringLiteral("upload"),
+     QStringLiteral("PROJECT.prg --address HOST[:PORT] --login USER [--password-file FILE] "
+                    "[--start 0|1|2] [--reset 0|1|2] [--tmz] [--debug] [--yes|--no]"),
+     QStringLiteral("Kompiluje projekt i ładuje program do sterownika (hasło z pliku, ze zmiennej "
+                    "VELMORA_PASSWORD lub z terminala)."),
+     upload}};
 
 const Cli::TCommandRegistration info{
     {QStringLiteral("package-info"), QStringLiteral("FILE.vlp"),
