@@ -1,0 +1,6 @@
+// The About window: the program's name and the running version.
+#pragma once
+
+class QWidget;
+
+void ShowAbout(QWidget *parent);

@@ -1,0 +1,191 @@
+#include "shell/IdProjektuDialog.h"
+
+#include "model/Project.h"
+#include "model/Questions.h"
+#include "model/Tables.h"
+#include "shell/Kreator.h"
+#include "shell/ProjectDates.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TTextField
+{
+    const char *name;
+    const char *label;
+    const QString &(TIdentification::*get)() const;
+    void (TIdentification::*set)(const QString &);
+    bool program; // in the "Oprogramowanie" group
+};
+
+const TTextField TextFields[] = {
+    {"miasto", "Miejscowość:", &TIdentification::City, &TIdentification::SetCity, false},
+    {"obiekt", "Obiekt:", &TIdentification::ObjectName, &TIdentification::SetObjectName, false},
+    {"inwestor", "Inwestor:", &TIdentification::Investor, &TIdentification::SetInvestor, false},
+    {"projektant", "Projektant:", &TIdentification::Designer, &TIdentification::SetDesigner, false},
+    {"firmaProjektowa", "Firma projektowa:", &TIdentification::ProjectCompany,
+     &TIdentification::SetProjectCompany, false},
+    {"symbol", "Symbol projektu:", &TIdentification::ProjectSymbol,
+     &TIdentification::SetProjectSymbol, false},
+    {"programista", "Programista:", &TIdentification::Programmer, &TIdentification::SetProgrammer,
+     true},
+    {"firmaProgramujaca", "Firma programująca:", &TIdentification::ProgramCompany,
+     &TIdentification::SetProgramCompany, true},
+    {"wersjaProgramu", "Wersja programu:", &TIdentification::ProgramVersion,
+     &TIdentification::SetProgramVersion, true},
+};
+
+QDateEdit *makeDate(QWidget *parent)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    return edit;
+}
+
+} // namespace
+
+TIdProjektu::TIdProjektu(TProject &project, TKreator &kreator, QWidget *parent)
+    : QDialog(parent), fProject(project), fKreator(kreator)
+{
+    setWindowTitle(QStringLiteral("Identyfikacja projektu"));
+    auto *layout = new QVBoxLayout(this);
+    auto *groups = new QHBoxLayout;
+    layout->addLayout(groups);
+
+    auto *projectBox = new QGroupBox(QStringLiteral("Projekt"), this);
+    auto *projectForm = new QFormLayout(projectBox);
+    auto *programBox = new QGroupBox(QStringLiteral("Oprogramowanie"), this);
+    auto *programForm = new QFormLayout(programBox);
+    groups->addWidget(projectBox, 1);
+    groups->addWidget(programBox, 1);
+
+    const TIdentification &id = fProject.Identification();
+    for (const TTextField &f : TextFields) {
+        QLineEdit *line = addLine(f.program ? programForm : projectForm, QString::fromUtf8(f.label),
+                                  (id.*f.get)());
+        line->setObjectName(QLatin1String(f.name));
+    }
+    fProjectDate = makeDate(projectBox);
+    fProjectDate->setObjectName(QStringLiteral("dataProjektu"));
+    projectForm->insertRow(4, QStringLiteral("Data projektu:"), fProjectDate);
+    fProgramDate = makeDate(programBox);
+    fProgramDate->setObjectName(QStringLiteral("dataProgramu"));
+    programForm->insertRow(2, QStringLiteral("Data programu:"), fProgramDate);
+
+    auto *notesLabel = new QLabel(QStringLiteral("&Uwagi:"), this);
+    fNotes = new QPlainTextEdit(this);
+    fNotes->setTabChangesFocus(true);
+    fNotes->setPlainText(id.Notes());
+    notesLabel->setBuddy(fNotes);
+    layout->addWidget(notesLabel);
+    layout->addWidget(fNotes, 1);
+
+    fVersion =
+        new QLabel(QStringLiteral("Utworzono Velmora v") + id.GetProjVersion().ToString(), this);
+    fVersion->setEnabled(false);
+
+    fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                                        QDialogButtonBox::Apply | QDialogButtonBox::Help,
+                                    this);
+    fButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    fButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    fButtons->button(QDialogButtonBox::Apply)->setText(QStringLiteral("Zastosuj"));
+    QPushButton *help = fButtons->button(QDialogButtonBox::Help);
+    help->setText(QStringLiteral("Pomoc"));
+    // The tool ships no help file yet; a button that opens nothing stays disabled.
+    help->setEnabled(false);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(fVersion);
+    bottom->addStretch();
+    bottom->addWidget(fButtons);
+    layout->addLayout(bottom);
+
+    connect(fButtons, &QDialogButtonBox::accepted, this, &TIdProjektu::accept);
+    connect(fButtons, &QDialogButtonBox::rejected, this, &TIdProjektu::reject);
+    connect(fButtons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+            &TIdProjektu::Apply);
+
+    load();
+    resize(760, 480);
+}
+
+QLineEdit *TIdProjektu::addLine(QFormLayout *form, const QString &label, const QString &value)
+{
+    auto *line = new QLineEdit(value, form->parentWidget());
+    form->addRow(label, line);
+    fLines << line;
+    connect(line, &QLineEdit::textEdited, this, [this] { fEdited = true; });
+    return line;
+}
+
+QLineEdit *TIdProjektu::Field(const QString &name) const
+{
+    for (QLineEdit *line : fLines) {
+        if (line->objectName() == name)
+            return line;
+    }
+    return nullptr;
+}
+
+void TIdProjektu::load()
+{
+    const TIdentification &id = fProject.Identification();
+    QList<TDateProblem> problems;
+    const auto setDate = [&](QDateEdit *edit, const QString &stored, const QString &label) {
+        const std::optional<QDate> date = ParseProjectDate(stored);
+        edit->setDate(date ? *date : QDate::currentDate());
+        if (!date)
+            problems << TDateProblem{label, stored};
+    };
+    setDate(fProjectDate, id.ProjectDate(), QStringLiteral("Data projektu: "));
+    setDate(fProgramDate, id.ProgramDate(), QStringLiteral("Data programu: "));
+    if (!problems.isEmpty())
+        fDateMessage = DateProblemsMessage(problems);
+    // Connected after loading so that only the user's edits count as changes.
+    for (QDateEdit *edit : {fProjectDate, fProgramDate})
+        connect(edit, &QDateEdit::userDateChanged, this, [this] { fEdited = true; });
+    connect(fNotes, &QPlainTextEdit::textChanged, this, [this] { fEdited = true; });
+}
+
+void TIdProjektu::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!fDateMessage.isEmpty() && !fDateMessageShown) {
+        fDateMessageShown = true;
+        Questions().warning(fDateMessage);
+    }
+}
+
+void TIdProjektu::Apply()
+{
+    TIdentification &id = fProject.Identification();
+    for (int i = 0; i < fLines.size(); ++i)
+        (id.*TextFields[i].set)(fLines[i]->text());
+    id.SetProjectDate(FormatProjectDate(fProjectDate->date()));
+    id.SetProgramDate(FormatProjectDate(fProgramDate->date()));
+    id.SetNotes(fNotes->toPlainText().trimmed());
+    fProject.SetIsDirty(true);
+    if (fEdited) {
+        SetZmiana(true);
+        fEdited = false;
+    }
+    fKreator.SetAktywneMenu(0);
+    fKreator.SetMenu(true);
+}
+
+void TIdProjektu::accept()
+{
+    Apply();
+    QDialog::accept();
+}

@@ -1,0 +1,382 @@
+#include "shell/MainWindow.h"
+
+#include "link/NetConsole2.h"
+#include "model/Error.h"
+#include "model/Project.h"
+#include "model/Questions.h"
+#include "model/Tables.h"
+#include "shell/AboutDialog.h"
+#include "shell/IdProjektuDialog.h"
+#include "shell/KonfiguracjaDialog.h"
+#include "shell/ProjectSummaryWidget.h"
+#include "shell/Settings.h"
+#include "shell/ShellIcons.h"
+#include "shell/SideBarWidget.h"
+#include "shell/StartUp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+// The guided steps' commands, in step order.
+const char *const StepCommands[TKreator::StepCount] = {
+    "Identyfikacja", "Wyposazenie", "Programy", "Komunikacja",  "Detektory",
+    "Grupy",         "Wyjscia24V",  "TMZ",      "Programowanie"};
+
+const char *const DisabledReason = "Polecenie będzie dostępne w kolejnej wersji programu";
+
+} // namespace
+
+QStringList LiveCommandNames()
+{
+    return {QStringLiteral("debugZmiennych"), QStringLiteral("debugScreen"),
+            QStringLiteral("debugPaski"), QStringLiteral("debugMapaSvg"),
+            QStringLiteral("DebugQueuesAction")};
+}
+
+Tm::Tm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Tm"));
+    setWindowIcon(ApplicationIcon());
+    fConsole = new TNetConsole2(this);
+    fConsole->SetAutoReconnect(true);
+    connect(fConsole, &TNetConsole2::connectionStatusChanged, this,
+            [this](int state, const QString &) { updateConnection(state); });
+    // The window's creation starts from empty tables, as New does.
+    rc = TRC{};
+    CzyscZmienne();
+
+    fKonfig = new TfKonfig(this);
+    connect(fKonfig, &TfKonfig::settingsChanged, this, &Tm::applySettings);
+
+    createCommands();
+    createMenus();
+
+    fSummary = new TProjectSummaryWidget(this);
+    setCentralWidget(fSummary);
+    fSummary->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fSummary, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { fStepsMenu->popup(fSummary->mapToGlobal(pos)); });
+
+    QList<QAction *> debugActions;
+    for (const char *name : {"debugZmiennych", "debugScreen", "debugPaski", "debugMapaSvg"})
+        debugActions << Command(QLatin1String(name));
+    fSideBar = new TSideBarWidget(fSession.Kreator(), debugActions, this);
+    auto *dock = new QDockWidget(QStringLiteral("Kreator projektu"), this);
+    dock->setObjectName(QStringLiteral("KreatorDock"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable);
+    dock->setWidget(fSideBar);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    connect(fSideBar, &TSideBarWidget::stepChosen, this, &Tm::RunStep);
+    fSideBar->StepList()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fSideBar->StepList(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) {
+                fStepsMenu->popup(fSideBar->StepList()->viewport()->mapToGlobal(pos));
+            });
+
+    fConnectionIcon = new QLabel(this);
+    fConnectionText = new QLabel(this);
+    statusBar()->addPermanentWidget(fConnectionText);
+    statusBar()->addPermanentWidget(fConnectionIcon);
+    updateConnection(fConsole->ConnectionState());
+
+    connect(&fSession, &TProjectSession::captionChanged, this, [this](const QString &caption) {
+        setWindowTitle(caption);
+        fSummary->Refresh(fSession.FileName());
+    });
+    connect(&fSession, &TProjectSession::projectReplaced, this, [this] {
+        fAutoSave.Discard();
+        fSummary->Refresh(fSession.FileName());
+    });
+    connect(&fSession, &TProjectSession::projectSaved, this, [this] { fAutoSave.Discard(); });
+    connect(&fSession.Kreator(), &TKreator::stepsChanged, this, [this] {
+        const TKreator::TSteps &steps = fSession.Kreator().Steps();
+        for (int i = 0; i < TKreator::StepCount; ++i) {
+            fStepActions[i]->setVisible(steps[i].Visible);
+            fStepActions[i]->setIcon(StepIcon(steps[i].Image));
+        }
+    });
+    fSession.ShowIdentification = [this] { Identyfikacja(); };
+    fAutoSave.CurrentProjectFile = [this] { return fSession.FileName(); };
+
+    // What the first showing does: the caption with no file, a clean flag, the steps laid out.
+    SetZmiana(false);
+    fSession.SetFileName({});
+    fSession.Kreator().MenuStart(false);
+    applySettings();
+
+    const QSize available = screen() ? screen()->availableSize() : QSize(1280, 800);
+    resize(std::min(1100, available.width() * 9 / 10), std::min(720, available.height() * 9 / 10));
+}
+
+Tm::~Tm()
+{
+    // The live windows use the console link until they are gone, so they go first.
+    const QList<QWidget *> live = findChildren<QWidget *>(QStringLiteral("LiveWindow"));
+    qDeleteAll(live);
+    delete fConsole;
+    fConsole = nullptr;
+}
+
+QAction *Tm::addCommand(const QString &name, const QString &caption, bool enabled)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setEnabled(enabled);
+    if (!enabled)
+        action->setStatusTip(QString::fromUtf8(DisabledReason));
+    fCommands.insert(name, action);
+    return action;
+}
+
+void Tm::createCommands()
+{
+    QStyle *style = QApplication::style();
+    const auto themed = [style](const char *theme, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QLatin1String(theme), style->standardIcon(fallback));
+    };
+
+    QAction *a = addCommand(QStringLiteral("NowyProjekt"), QStringLiteral("&Nowy projekt"));
+    a->setShortcut(QKeySequence::New);
+    a->setIcon(themed("document-new", QStyle::SP_FileIcon));
+    connect(a, &QAction::triggered, this, [this] { fSession.NowyProjekt(); });
+
+    a = addCommand(QStringLiteral("OtworzProjekt"), QStringLiteral("&Otwórz projekt ..."));
+    a->setShortcut(QKeySequence::Open);
+    a->setIcon(themed("document-open", QStyle::SP_DialogOpenButton));
+    connect(a, &QAction::triggered, this, [this] { fSession.OtworzProjekt(); });
+
+    a = addCommand(QStringLiteral("ZapiszProjekt"), QStringLiteral("&Zapisz projekt"));
+    a->setShortcut(QKeySequence::Save);
+    a->setIcon(themed("document-save", QStyle::SP_DialogSaveButton));
+    connect(a, &QAction::triggered, this, [this] { fSession.ZapiszProjekt(); });
+
+    a = addCommand(QStringLiteral("ZapiszJako"), QStringLiteral("Zapisz projekt &jako .."));
+    a->setShortcut(QKeySequence::SaveAs);
+    a->setIcon(themed("document-save-as", QStyle::SP_DialogSaveButton));
+    connect(a, &QAction::triggered, this, [this] { fSession.ZapiszJako(); });
+
+    a = addCommand(QStringLiteral("Koniec"), QStringLiteral("&Koniec"));
+    a->setShortcut(QKeySequence::Quit);
+    a->setIcon(themed("application-exit", QStyle::SP_DialogCloseButton));
+    connect(a, &QAction::triggered, this, &QWidget::close);
+
+    // The guided steps; a step whose editor is not part of this program yet stays disabled.
+    for (int i = 0; i < TKreator::StepCount; ++i) {
+        const bool available = i == 0;
+        a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
+        connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
+        fStepActions << a;
+    }
+    fStepActions[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+
+    addCommand(QStringLiteral("KompilacjaProjektu"), QStringLiteral("&Kompilacja projektu"), false)
+        ->setShortcut(QKeySequence(Qt::Key_F9));
+    addCommand(QStringLiteral("PaczkaDoPiku"), QStringLiteral("Do pliku"), false);
+    addCommand(QStringLiteral("exProgram"), QStringLiteral("Do sterownika"), false);
+    addCommand(QStringLiteral("exPlikC"), QStringLiteral("Do pliku CPP"), false);
+    // These two have no action in this program; they stay visible but disabled.
+    addCommand(QStringLiteral("impZPaczki"), QStringLiteral("Ze sterownika"), false);
+    addCommand(QStringLiteral("ExportToSimulationFile"), QStringLiteral("Do pliku symulacji"),
+               false);
+    addCommand(QStringLiteral("SCATSImportAction"), QStringLiteral("Z pliku XML201"), false);
+
+    a = addCommand(QStringLiteral("ConnectAction"), QStringLiteral("&Połącz ze sterownikiem"));
+    a->setIcon(ConnectionIcon(1));
+    connect(a, &QAction::triggered, this, &Tm::connectToController);
+    const QStringList liveCaptions = {
+        QStringLiteral("Debugowanie zmiennych"), QStringLiteral("Display sterownika"),
+        QStringLiteral("Diagramy stanów"), QStringLiteral("Mapa skrzyżownia"),
+        QStringLiteral("Kolejki")};
+    const QStringList liveNames = LiveCommandNames();
+    for (int i = 0; i < liveNames.size(); ++i) {
+        a = addCommand(liveNames[i], liveCaptions[i], false);
+        a->setCheckable(true);
+    }
+
+    a = addCommand(QStringLiteral("alKonfiguracja"), QStringLiteral("&Konfiguracja"));
+    a->setIcon(themed("preferences-system", QStyle::SP_FileDialogDetailedView));
+    a->setShortcut(QKeySequence::Preferences);
+    connect(a, &QAction::triggered, this, [this] { fKonfig->Execute(TfKonfig::PagePliki); });
+    a = addCommand(QStringLiteral("UstStrony"), QStringLiteral("&Ustawienia strony ..."));
+    connect(a, &QAction::triggered, this, [this] { fKonfig->Execute(TfKonfig::PageWydruk); });
+    addCommand(QStringLiteral("PodgladWydruku"), QStringLiteral("Podgląd &wydruku"), false);
+    addCommand(QStringLiteral("Drukuj"), QStringLiteral("&Drukuj..."), false)
+        ->setShortcut(QKeySequence::Print);
+
+    a = addCommand(QStringLiteral("pasekStandard"), QStringLiteral("&Standardowy"));
+    a->setCheckable(true);
+    a->setChecked(true);
+    a = addCommand(QStringLiteral("Action1"), QStringLiteral("&O ..."));
+    a->setIcon(themed("help-about", QStyle::SP_MessageBoxInformation));
+    connect(a, &QAction::triggered, this, [this] { ShowAbout(this); });
+}
+
+void Tm::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("&Plik"));
+    for (const char *name : {"NowyProjekt", "OtworzProjekt", "ZapiszProjekt", "ZapiszJako"})
+        file->addAction(Command(QLatin1String(name)));
+    file->addSeparator();
+    file->addAction(Command(QStringLiteral("UstStrony")));
+    file->addAction(Command(QStringLiteral("PodgladWydruku")));
+    file->addAction(Command(QStringLiteral("Drukuj")));
+    file->addSeparator();
+    file->addAction(Command(QStringLiteral("Koniec")));
+
+    QMenu *project = bar->addMenu(QStringLiteral("P&rojekt"));
+    for (QAction *step : fStepActions)
+        project->addAction(step);
+
+    QMenu *program = bar->addMenu(QStringLiteral("P&rogram sterownika"));
+    program->addAction(Command(QStringLiteral("KompilacjaProjektu")));
+    QMenu *exportMenu = program->addMenu(QStringLiteral("&Eksport"));
+    for (const char *name : {"PaczkaDoPiku", "exProgram", "exPlikC", "ExportToSimulationFile"})
+        exportMenu->addAction(Command(QLatin1String(name)));
+    QMenu *importMenu = program->addMenu(QStringLiteral("&Import"));
+    importMenu->addAction(Command(QStringLiteral("impZPaczki")));
+    importMenu->addAction(Command(QStringLiteral("SCATSImportAction")));
+
+    QMenu *test = bar->addMenu(QStringLiteral("&Testowanie"));
+    test->addAction(Command(QStringLiteral("ConnectAction")));
+    test->addSeparator();
+    for (const QString &name : LiveCommandNames())
+        test->addAction(Command(name));
+
+    QMenu *tools = bar->addMenu(QStringLiteral("&Narzędzia"));
+    tools->addAction(Command(QStringLiteral("alKonfiguracja")));
+
+    QMenu *view = bar->addMenu(QStringLiteral("&Widok"));
+    QMenu *bars = view->addMenu(QStringLiteral("&Paski narzędzi"));
+    bars->addAction(Command(QStringLiteral("pasekStandard")));
+
+    QMenu *help = bar->addMenu(QStringLiteral("Pomo&c"));
+    help->addAction(Command(QStringLiteral("Action1")));
+
+    fToolBar = addToolBar(QStringLiteral("Standardowy"));
+    fToolBar->setObjectName(QStringLiteral("pasekStandard"));
+    fToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const char *name : {"NowyProjekt", "OtworzProjekt", "ZapiszProjekt", "", "ConnectAction",
+                             "", "alKonfiguracja"}) {
+        if (*name)
+            fToolBar->addAction(Command(QLatin1String(name)));
+        else
+            fToolBar->addSeparator();
+    }
+    QAction *toggle = Command(QStringLiteral("pasekStandard"));
+    connect(toggle, &QAction::toggled, fToolBar, &QToolBar::setVisible);
+    connect(fToolBar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+
+    fStepsMenu = new QMenu(this);
+    for (QAction *step : fStepActions)
+        fStepsMenu->addAction(step);
+}
+
+void Tm::RunStep(int step)
+{
+    if (step < 0 || step >= TKreator::StepCount)
+        return;
+    QAction *action = fStepActions[step];
+    if (!action->isEnabled())
+        return;
+    fSession.Kreator().SetAktywneMenu(step);
+    if (step == 0)
+        Identyfikacja();
+}
+
+void Tm::Identyfikacja()
+{
+    fSession.Kreator().SetAktywneMenu(0);
+    TIdProjektu dialog(GetCurrentProject(), fSession.Kreator(), this);
+    dialog.exec();
+    fSummary->Refresh(fSession.FileName());
+}
+
+void Tm::OpenAtStart(const QString &fileName)
+{
+    fSession.OtworzPrzyStarcie(fileName);
+}
+
+bool Tm::OfferRecovery()
+{
+    const TRecoveryInfo info = fAutoSave.PendingRecovery();
+    if (info.RecoveryFile.isEmpty())
+        return false;
+    const QString name =
+        info.ProjectFile.isEmpty() ? QStringLiteral("nowy projekt") : info.ProjectFile;
+    const QString question =
+        QStringLiteral("Program nie został poprawnie zamknięty.\rZnaleziono automatycznie "
+                       "zapisaną kopię projektu (%1) z %2.\rCzy przywrócić niezapisane zmiany?")
+            .arg(name, QDateTime::fromString(info.SavedAt, Qt::ISODate)
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    if (Questions().ask(question, TAskButtons::YesNo) != TAnswer::Yes) {
+        fAutoSave.Discard();
+        return false;
+    }
+    return fSession.Przywroc(info.RecoveryFile, info.ProjectFile);
+}
+
+void Tm::applySettings()
+{
+    const TSettings &s = Settings();
+    fAutoSave.Configure(s.AutoSaveEnabled, s.AutoSaveTime);
+    fConsole->SetServiceUser(s.ConsoleUser.isEmpty() ? TNetConsole2::DefaultServiceUser()
+                                                     : s.ConsoleUser);
+    fConsole->SetServicePassword(
+        s.ConsolePassword.isEmpty() ? TNetConsole2::DefaultServicePassword() : s.ConsolePassword);
+    ApplyCompilerSettings();
+}
+
+void Tm::connectToController()
+{
+    fConsole->SetIpAddress(GetCurrentProject().NetworkConfiguration().IpAddress);
+    fConsole->Connect([this](const QString &error) {
+        if (!error.isEmpty()) {
+            Questions().error(QStringLiteral("Błąd połączenia: ") + error);
+            return;
+        }
+        fConsole->LoginService();
+    });
+}
+
+void Tm::updateConnection(int state)
+{
+    // Automatic reconnection follows the project that is open now.
+    if (state == csDisconnected && fConsole)
+        fConsole->SetIpAddress(GetCurrentProject().NetworkConfiguration().IpAddress);
+    const int image = state == csConnected ? 1 : state == csConnecting ? 3 : 2;
+    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    fConnectionIcon->setPixmap(ConnectionIcon(image).pixmap(size, size));
+    const QString text = state == csConnected    ? QStringLiteral("Połączono")
+                         : state == csConnecting ? QStringLiteral("Łączenie…")
+                                                 : QStringLiteral("Brak połączenia");
+    fConnectionText->setText(text);
+    fConnectionIcon->setToolTip(text);
+    Command(QStringLiteral("ConnectAction"))->setEnabled(state == csDisconnected);
+}
+
+void Tm::closeEvent(QCloseEvent *event)
+{
+    if (!fSession.MozeZamknac()) {
+        event->ignore();
+        return;
+    }
+    OpenIni();
+    CloseIni();
+    fAutoSave.Discard();
+    event->accept();
+}

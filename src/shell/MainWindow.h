@@ -1,0 +1,76 @@
+// The main window "Tm": menus, tool bar, side bar and pop-up menu of every command, the caption
+// of the open project and the status bar's connection icon. The project's life is handled by
+// TProjectSession; this window turns its commands into dialogs and back.
+#pragma once
+
+#include "shell/AutoSave.h"
+#include "shell/ProjectSession.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class TfKonfig;
+class TNetConsole2;
+class TProjectSummaryWidget;
+class TSideBarWidget;
+
+class Tm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Tm(QWidget *parent = nullptr);
+    ~Tm() override;
+
+    TProjectSession &Session() { return fSession; }
+    TAutoSave &AutoSave() { return fAutoSave; }
+    TfKonfig &Konfiguracja() { return *fKonfig; }
+    TNetConsole2 &Console() { return *fConsole; }
+    TSideBarWidget *SideBar() const { return fSideBar; }
+    QMenu *StepsMenu() const { return fStepsMenu; }
+
+    // The command by its name ("NowyProjekt", "Identyfikacja", ...); null when there is none.
+    QAction *Command(const QString &name) const { return fCommands.value(name); }
+    QList<QAction *> Commands() const { return fCommands.values(); }
+
+    // Opens a project named on the command line (no question, no identification).
+    void OpenAtStart(const QString &fileName);
+    // Offers the recovery file a crashed run left behind; true when it was restored.
+    bool OfferRecovery();
+
+    // Runs the guided step n: sets the active step and runs its command.
+    void RunStep(int step);
+    // The identification dialog (step 0).
+    void Identyfikacja();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QAction *addCommand(const QString &name, const QString &caption, bool enabled = true);
+    void createCommands();
+    void createMenus();
+    void updateConnection(int state);
+    void applySettings();
+    void connectToController();
+
+    TProjectSession fSession;
+    TAutoSave fAutoSave;
+    TNetConsole2 *fConsole;
+    TfKonfig *fKonfig;
+    QHash<QString, QAction *> fCommands;
+    QList<QAction *> fStepActions;
+    QToolBar *fToolBar = nullptr;
+    QMenu *fStepsMenu = nullptr;
+    TSideBarWidget *fSideBar = nullptr;
+    TProjectSummaryWidget *fSummary = nullptr;
+    QLabel *fConnectionIcon = nullptr;
+    QLabel *fConnectionText = nullptr;
+};
+
+// The live-window commands (variables, display, diagrams, map, queues).
+QStringList LiveCommandNames();

@@ -1,0 +1,24 @@
+// The main window's central panel: what the open project is (file, intersection, designer,
+// version) and how far its definition has got, so that the window never looks empty.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+class TProjectSummaryWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TProjectSummaryWidget(QWidget *parent = nullptr);
+
+    // Re-reads the current project.
+    void Refresh(const QString &fileName);
+
+    QLabel *Text() const { return fText; }
+
+private:
+    QLabel *fTitle;
+    QLabel *fText;
+};

@@ -1,0 +1,100 @@
+#include "shell/ShellIcons.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <functional>
+
+namespace {
+
+QIcon drawn(const std::function<void(QPainter &, qreal)> &paint)
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, size);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon disc(const QColor &fill, const std::function<void(QPainter &, qreal)> &mark)
+{
+    return drawn([=](QPainter &p, qreal s) {
+        p.setPen(QPen(fill.darker(140), s / 16.0));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+        if (mark)
+            mark(p, s);
+    });
+}
+
+} // namespace
+
+QIcon StepIcon(TStepImage image)
+{
+    switch (image) {
+    case TStepImage::Done:
+        return disc(QColor(0x2e, 0x9d, 0x48), [](QPainter &p, qreal s) {
+            p.setPen(QPen(Qt::white, s / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPainterPath tick;
+            tick.moveTo(s * 0.28, s * 0.52);
+            tick.lineTo(s * 0.44, s * 0.68);
+            tick.lineTo(s * 0.72, s * 0.34);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        });
+    case TStepImage::Error:
+        return disc(QColor(0xcc, 0x2b, 0x2b), [](QPainter &p, qreal s) {
+            p.setPen(QPen(Qt::white, s / 8.0, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(s * 0.33, s * 0.33), QPointF(s * 0.67, s * 0.67));
+            p.drawLine(QPointF(s * 0.67, s * 0.33), QPointF(s * 0.33, s * 0.67));
+        });
+    case TStepImage::NotDone:
+        break;
+    }
+    return drawn([](QPainter &p, qreal s) {
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), s / 10.0));
+        p.setBrush(QColor(0xf2, 0xf2, 0xf2));
+        p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
+    });
+}
+
+QIcon ConnectionIcon(int image)
+{
+    switch (image) {
+    case 1:
+        return disc(QColor(0x2e, 0x9d, 0x48), {});
+    case 3:
+        return disc(QColor(0xe8, 0xb0, 0x1a), {});
+    default:
+        return disc(QColor(0xb0, 0xb0, 0xb0), [](QPainter &p, qreal s) {
+            p.setPen(QPen(QColor(0x60, 0x60, 0x60), s / 9.0, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(s * 0.3, s * 0.7), QPointF(s * 0.7, s * 0.3));
+        });
+    }
+}
+
+QIcon ApplicationIcon()
+{
+    const QString svg = QStringLiteral(":/velmora/velmora.svg");
+    if (QFile::exists(svg))
+        return QIcon(svg);
+    return drawn([](QPainter &p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x33, 0x33, 0x33));
+        p.drawRoundedRect(QRectF(s * 0.28, s * 0.04, s * 0.44, s * 0.92), s * 0.1, s * 0.1);
+        const QColor lamps[] = {QColor(0xe0, 0x30, 0x30), QColor(0xf0, 0xb0, 0x20),
+                                QColor(0x30, 0xb0, 0x50)};
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(lamps[i]);
+            p.drawEllipse(QRectF(s * 0.37, s * (0.1 + i * 0.29), s * 0.26, s * 0.26));
+        }
+    });
+}

@@ -1,0 +1,22 @@
+#include "shell/StartUp.h"
+
+#include "generation/CompilerSetup.h"
+#include "model/Project.h"
+#include "model/Tables.h"
+#include "shell/Settings.h"
+
+#include <memory>
+
+void ApplyCompilerSettings()
+{
+    TCompilerSetup &setup = CompilerSetup();
+    setup.KatGCC = Settings().KatGCC;
+    setup.ZawszeKompiluj = Settings().ZawszeKompiluj;
+}
+
+void StartWithNewProject()
+{
+    rc = TRC{};
+    CzyscZmienne();
+    SetProject(std::make_unique<TProject>());
+}

@@ -1,0 +1,53 @@
+#include "shell/WorkFolder.h"
+
+#include "generation/CompilerSetup.h"
+#include "generation/Headers.h"
+#include "model/Error.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+
+namespace {
+
+QString &currentFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+TWorkFolder::TWorkFolder(const QString &parent)
+{
+    const QDir base(parent.isEmpty() ? QDir::tempPath() : parent);
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    // Two programs started within the same millisecond must not share a folder.
+    QString name = QStringLiteral("vlm_") + stamp;
+    for (int n = 1; base.exists(name); ++n)
+        name = QStringLiteral("vlm_%1_%2").arg(stamp).arg(n);
+    if (!base.mkpath(name))
+        throw TError(QStringLiteral("Nie można utworzyć katalogu roboczego %1")
+                         .arg(QDir::toNativeSeparators(base.filePath(name))));
+    fPath = QDir::cleanPath(base.absoluteFilePath(name)) + u'/';
+    try {
+        WriteCHeaders(fPath);
+    } catch (const TError &e) {
+        // Without the headers only compiling fails, and it says why; the editors still work.
+        qWarning().noquote() << e.message();
+    }
+    currentFolder() = fPath;
+    CompilerSetup().KatalogTemp = fPath;
+}
+
+TWorkFolder::~TWorkFolder()
+{
+    QDir(fPath).removeRecursively();
+    if (currentFolder() == fPath)
+        currentFolder().clear();
+}
+
+QString KatalogTemp()
+{
+    return currentFolder();
+}
