@@ -63,6 +63,8 @@ private Q_SLOTS:
     void policePanelExclusivity_data();
     void policePanelExclusivity();
     void unknownAggregationKept();
+    void damagedValuesKept_data();
+    void damagedValuesKept();
     void slaveRoleRefusesInvalidMedium();
     void settingsStored();
     void cityListOnlyForSunsetDimming();
@@ -343,6 +345,52 @@ void TEquipmentWindowTest::unknownAggregationKept()
         QVERIFY(!aggregation->Button(i)->isChecked());
     QTest::mouseClick(window->OkButton(), Qt::LeftButton);
     QCOMPARE(int(GetCurrentProject().Aggregation()), 7);
+}
+
+// Values a file may carry but no control can show survive "OK" unchanged.
+void TEquipmentWindowTest::damagedValuesKept_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::newRow("cabinet type") << "casket" << 7;
+    QTest::newRow("dimming on-correction") << "on" << 300;
+    QTest::newRow("dimming off-correction") << "off" << -200;
+    QTest::newRow("dimming mode") << "mode" << 9;
+    QTest::newRow("coordination role") << "role" << 5;
+}
+
+void TEquipmentWindowTest::damagedValuesKept()
+{
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    TProject &project = GetCurrentProject();
+    auto read = [&]() -> int {
+        if (field == "casket")
+            return project.CasketType();
+        if (field == "on")
+            return project.Dimming().OnCorrection;
+        if (field == "off")
+            return project.Dimming().OffCorrection;
+        if (field == "mode")
+            return project.Dimming().Mode;
+        return project.Coordination().Role;
+    };
+    if (field == "casket")
+        project.SetCasketType(TCasketType(value));
+    else if (field == "on")
+        project.Dimming().OnCorrection = value;
+    else if (field == "off")
+        project.Dimming().OffCorrection = value;
+    else if (field == "mode")
+        project.Dimming().Mode = TDimmingMode(value);
+    else
+        project.Coordination().Role = TControllerRole(value);
+
+    auto window = Open();
+    QTest::mouseClick(window->OkButton(), Qt::LeftButton);
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+    QVERIFY(fLog.errors.isEmpty());
+    QCOMPARE(read(), value);
 }
 
 void TEquipmentWindowTest::slaveRoleRefusesInvalidMedium()
