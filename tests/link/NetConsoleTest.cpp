@@ -161,12 +161,13 @@ private Q_SLOTS:
         QCOMPARE(fStatuses.last().second, connected.error);
     }
 
-    void unknownHostIsAFailedAttempt()
+    void failedLookupIsAFailedAttempt()
     {
-        fConsole->SetIpAddress(QStringLiteral("no-such-host.invalid"));
+        // No name at all fails the lookup without asking any name server.
+        fConsole->SetIpAddress(QString());
         TResult connected;
         fConsole->Connect(connected.Callback());
-        QTRY_COMPARE_WITH_TIMEOUT(connected.calls, 1, 10000);
+        QTRY_COMPARE(connected.calls, 1);
         QVERIFY(!connected.error.isEmpty());
         QCOMPARE(fConsole->ConnectionState(), csDisconnected);
     }
