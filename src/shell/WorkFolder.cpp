@@ -1,7 +1,10 @@
 #include "shell/WorkFolder.h"
 
 #include "generation/CompilerSetup.h"
+#if __has_include("generation/Headers.h")
 #include "generation/Headers.h"
+#define VELMORA_HAS_C_HEADERS 1
+#endif
 #include "model/Error.h"
 
 #include <QDateTime>
@@ -30,12 +33,14 @@ TWorkFolder::TWorkFolder(const QString &parent)
         throw TError(QStringLiteral("Nie można utworzyć katalogu roboczego %1")
                          .arg(QDir::toNativeSeparators(base.filePath(name))));
     fPath = QDir::cleanPath(base.absoluteFilePath(name)) + u'/';
+#ifdef VELMORA_HAS_C_HEADERS
     try {
         WriteCHeaders(fPath);
     } catch (const TError &e) {
         // Without the headers only compiling fails, and it says why; the editors still work.
         qWarning().noquote() << e.message();
     }
+#endif
     currentFolder() = fPath;
     CompilerSetup().KatalogTemp = fPath;
 }
