@@ -12,6 +12,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kMagic[4] = {'V', 'L', 'M', 'P'};
@@ -219,8 +221,10 @@ TPackageContents ReadPackage(const QByteArray &bytes)
     // The upload writer stores UTF-8, the file writer Windows-1250: valid UTF-8 decides.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(raw);
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; });
+    contents.fDescriptorEncoding = ascii ? QStringLiteral("ascii") : QStringLiteral("utf-8");
     if (utf8.hasError()) {
-        contents.fDescriptorUtf8 = false;
+        contents.fDescriptorEncoding = QStringLiteral("windows-1250");
         text = AnsiToText(raw);
     }
     QJsonParseError error{};

@@ -87,7 +87,8 @@ struct TPackageMember
 struct TPackageContents
 {
     QJsonObject fDescriptor;
-    bool fDescriptorUtf8 = true; // false: the descriptor was 8-bit Windows-1250 text
+    // "ascii" (either writer), "utf-8" (upload writer) or "windows-1250" (file writer).
+    QString fDescriptorEncoding;
     QList<TPackageMember> fMembers;
 
     const TPackageMember *member(const QString &name) const;

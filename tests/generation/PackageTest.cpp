@@ -99,7 +99,7 @@ TEST_F(PackageTest, DescriptorIsUtf8ForUploadAndWindows1250ForFile)
     const QByteArray upload = writeUpload(source);
     const quint32 n = qFromLittleEndian<quint32>(upload.constData() + 4);
     EXPECT_TRUE(upload.mid(8, n).contains(QStringLiteral("Łódź").toUtf8()));
-    EXPECT_TRUE(ReadPackage(upload).fDescriptorUtf8);
+    EXPECT_EQ(ReadPackage(upload).fDescriptorEncoding, QStringLiteral("utf-8"));
 
     const QString out = dir.filePath(QStringLiteral("tmp.vlp"));
     PlikDanych(source, out);
@@ -111,7 +111,7 @@ TEST_F(PackageTest, DescriptorIsUtf8ForUploadAndWindows1250ForFile)
     EXPECT_EQ(qsizetype(fn), descriptor.size()); // the length counts bytes
     EXPECT_TRUE(descriptor.contains(TextToAnsi(QStringLiteral("Łódź"))));
     const TPackageContents c = ReadPackage(file);
-    EXPECT_FALSE(c.fDescriptorUtf8);
+    EXPECT_EQ(c.fDescriptorEncoding, QStringLiteral("windows-1250"));
     EXPECT_EQ(
         c.fDescriptor.value(QStringLiteral("desc")).toObject().value(QStringLiteral("Miasto")),
         QStringLiteral("Łódź"));

@@ -80,9 +80,7 @@ int packageInfo(const QStringList &arguments)
             mismatched << m.fName;
     }
     info.insert(QStringLiteral("files"), members);
-    info.insert(QStringLiteral("encoding"), contents.fDescriptorUtf8
-                                                ? QStringLiteral("utf-8")
-                                                : QStringLiteral("windows-1250"));
+    info.insert(QStringLiteral("encoding"), contents.fDescriptorEncoding);
     Cli::OutBytes(QJsonDocument(info).toJson(QJsonDocument::Indented));
     if (!mismatched.isEmpty()) {
         throw TError(QStringLiteral("Suma MD5 nie zgadza się z zawartością: %1")

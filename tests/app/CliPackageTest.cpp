@@ -1,0 +1,228 @@
+// velmora-cli's package, package-info and upload commands, run as a user's script would run
+// them; the upload goes to the controller double on loopback.
+#include "generation/ControllerDouble.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs velmora-cli while this process keeps serving the double.
+TRun runCli(const QStringList &arguments, const QString &workDir,
+            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workDir);
+    process.setStandardInputFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(VELMORA_BINARY_DIR "/src/app/velmora-cli"), arguments);
+    loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class CliPackageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir fDir;
+    QTemporaryDir fTmp; // TMPDIR of the commands: nothing may stay behind in it
+    QString fProject;
+
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("TMPDIR"), fTmp.path());
+        e.remove(QStringLiteral("VELMORA_PASSWORD"));
+        return e;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(fDir.isValid());
+        QVERIFY(fTmp.isValid());
+        fProject = fDir.filePath(QStringLiteral("skrzyżowanie.prg"));
+        const TRun made = runCli({QStringLiteral("new"), fProject}, fDir.path(), env());
+        QCOMPARE(made.exitCode, 0);
+    }
+    void cleanup()
+    {
+        // No package, working folder or other temporary file stays behind.
+        QCOMPARE(QDir(fTmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+    void packageWritesTheFilePackageBesideTheProject()
+    {
+        const TRun run = runCli({QStringLiteral("package"), fProject}, fDir.path(), env());
+        QCOMPARE(run.exitCode, 0);
+        const QString target = fDir.filePath(QStringLiteral("skrzyżowanie.vlp"));
+        QCOMPARE(QString::fromUtf8(run.out),
+                 QStringLiteral("Plik: %1 został utworzony pomyślnie\n").arg(target));
+
+        const TRun info = runCli({QStringLiteral("package-info"), target}, fDir.path(), env());
+        QCOMPARE(info.exitCode, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(info.out).object();
+        QCOMPARE(doc.value(QStringLiteral("encoding")).toString(), QStringLiteral("ascii"));
+        QStringList names;
+        for (const QJsonValue &m : doc.value(QStringLiteral("files")).toArray()) {
+            names << m.toObject().value(QStringLiteral("name")).toString();
+            QVERIFY(m.toObject().value(QStringLiteral("md5_ok")).toBool());
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("program.prg"), QStringLiteral("program.so"),
+                                     QStringLiteral("network.conf")}));
+    }
+
+    void packageInfoRefusesDamagedFiles_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("truncated") << "truncate"
+                                   << "Uszkodzona paczka programu";
+        QTest::newRow("tampered member") << "flip"
+                                         << "Suma MD5 nie zgadza się z zawartością: program.prg";
+        QTest::newRow("not a package") << "text"
+                                       << "brak znacznika VLMP";
+    }
+    void packageInfoRefusesDamagedFiles()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        const QString good = fDir.filePath(QStringLiteral("dobry.vlp"));
+        QCOMPARE(runCli({QStringLiteral("package"), fProject, QStringLiteral("-o"), good},
+                        fDir.path(), env())
+                     .exitCode,
+                 0);
+        QFile file(good);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        if (damage == QLatin1String("truncate")) {
+            bytes.chop(10);
+        } else if (damage == QLatin1String("flip")) {
+            // The first member of the file writer is the raw project file.
+            const quint32 n = qFromLittleEndian<quint32>(bytes.constData() + 4);
+            bytes[8 + n + 5] = char(bytes[8 + n + 5] ^ 0x20);
+        } else {
+            bytes = "to nie jest paczka";
+        }
+        const QString bad = fDir.filePath(QStringLiteral("zly.vlp"));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const TRun run = runCli({QStringLiteral("package-info"), bad}, fDir.path(), env());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void uploadAnswersAndExitCodes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("--yes keeps the program") << "--yes" << 0 << true;
+        QTest::newRow("--no discards it") << "--no" << 1 << false;
+    }
+    void uploadAnswersAndExitCodes()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, exitCode);
+        QFETCH(bool, keep);
+        TControllerDouble controller;
+        controller.fPassword = QStringLiteral("p&a\"ss\\word");
+        const QString passwordFile = fDir.filePath(QStringLiteral("haslo.txt"));
+        QFile f(passwordFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(controller.fPassword.toUtf8() + "\n");
+        f.close();
+        const TRun run = runCli({QStringLiteral("upload"), fProject, QStringLiteral("--address"),
+                                 controller.address(), QStringLiteral("--login"), controller.fLogin,
+                                 QStringLiteral("--password-file"), passwordFile,
+                                 QStringLiteral("--start"), QStringLiteral("0"), answer},
+                                fDir.path(), env());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(controller.fConfirmations, 1);
+        QCOMPARE(controller.fLastKeep, keep);
+        QCOMPARE(controller.fFormFields.value(QStringLiteral("start")), QByteArray("0"));
+        const QJsonObject shown = QJsonDocument::fromJson(run.out).object();
+        QVERIFY(shown.contains(QStringLiteral("Program w sterowniku")));
+        QVERIFY(!run.err.contains(controller.fPassword)); // never echoed
+    }
+
+    void uploadFailures_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<bool>("withPassword");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password")
+            << QStringList() << false << 1 << "Błąd logowania: Nieprawidłowy login lub hasło.";
+        QTest::newRow("tmz without the right") << QStringList{QStringLiteral("--tmz")} << true << 1
+                                               << "Brak uprawnień do programowania TMZ.";
+        QTest::newRow("start out of range")
+            << QStringList{QStringLiteral("--start"), QStringLiteral("3")} << true << 2
+            << "--start przyjmuje 0, 1 lub 2";
+        QTest::newRow("yes and no") << QStringList{QStringLiteral("--yes"), QStringLiteral("--no")}
+                                    << true << 2 << "wykluczają się";
+    }
+    void uploadFailures()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(bool, withPassword);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        TControllerDouble controller;
+        controller.fPriv = 0x08;
+        QProcessEnvironment e = env();
+        e.insert(QStringLiteral("VELMORA_PASSWORD"),
+                 withPassword ? controller.fPassword : QStringLiteral("zle"));
+        const TRun run =
+            runCli(QStringList{QStringLiteral("upload"), fProject, QStringLiteral("--address"),
+                               controller.address(), QStringLiteral("--login"), controller.fLogin} +
+                       extra,
+                   fDir.path(), e);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!controller.paths().contains(QStringLiteral("load_so.cgi")));
+    }
+
+    void uploadWithoutAnyPasswordSourceFails()
+    {
+        const TRun run = runCli({QStringLiteral("upload"), fProject, QStringLiteral("--address"),
+                                 QStringLiteral("127.0.0.1:9"), QStringLiteral("--login"),
+                                 QStringLiteral("serwis")},
+                                fDir.path(), env());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("Brak hasła")));
+    }
+};
+
+QTEST_GUILESS_MAIN(CliPackageTest)
+#include "CliPackageTest.moc"
