@@ -175,6 +175,16 @@ private Q_SLOTS:
         QCOMPARE(fRecorder.disconnects, 1);
     }
 
+    void destroyedSocketReportsNothing()
+    {
+        fSocket->Connect();
+        QTRY_VERIFY(fDouble->HasClient() && fSocket->Connected());
+        fSocket.reset();
+        QTRY_VERIFY(!fDouble->HasClient());
+        QCOMPARE(fRecorder.disconnects, 0);
+        QCOMPARE(fRecorder.errorSteps.size(), 0);
+    }
+
     void endlessFrameDropsTheConnection()
     {
         fSocket->SetMaxFrame(1024);

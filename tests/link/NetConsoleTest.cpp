@@ -459,6 +459,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!fDouble->MessagesWith("slogin").isEmpty());
     }
 
+    void disconnectDuringAnAttemptEndsIt()
+    {
+        TResult connected;
+        fConsole->Connect(connected.Callback());
+        QCOMPARE(fConsole->ConnectionState(), csConnecting);
+        fConsole->Disconnect();
+        QCOMPARE(fConsole->ConnectionState(), csDisconnected);
+        QCOMPARE(fStatuses.last(), qMakePair(csDisconnected, QString()));
+        QTest::qWait(50);
+        QCOMPARE(fConsole->ConnectionState(), csDisconnected);
+        QVERIFY(!fConsole->Connected());
+        QCOMPARE(connected.calls, 0);
+    }
+
     void disconnectStopsReconnection()
     {
         fConsole->SetAutoReconnect(true);
