@@ -475,13 +475,19 @@ private Q_SLOTS:
 
     void disconnectStopsReconnection()
     {
+        // A delay long enough that a slow machine still disconnects before it runs out.
+        TNetConsoleTimings timings = FastTimings();
+        timings.ReconnectDelay = 500;
+        fConsole = std::make_unique<TNetConsole2>(nullptr, timings);
+        fConsole->SetIpAddress(QStringLiteral("127.0.0.1"));
+        fConsole->SetPort(fDouble->Port());
         fConsole->SetAutoReconnect(true);
         ConnectNow();
         fDouble->CloseClient();
         QTRY_COMPARE(fConsole->ConnectionState(), csDisconnected);
         fConsole->Disconnect(); // before the reconnect delay runs out
         QVERIFY(!fConsole->AutoReconnect());
-        QTest::qWait(300);
+        QTest::qWait(700);
         QCOMPARE(fDouble->Connections, 1);
     }
 
