@@ -111,7 +111,14 @@ void TJsSocket::jsRead()
 bool TJsSocket::HandleJsonPart(QByteArrayView frame)
 {
     const QByteArray utf8 = QByteArray::fromRawData(frame.data(), frame.size());
-    const QByteArray trimmed = utf8.trimmed();
+    // Spaces and every control character go from both ends, not only the usual white space.
+    qsizetype first = 0;
+    qsizetype last = utf8.size();
+    while (first < last && quint8(utf8.at(first)) <= 0x20)
+        ++first;
+    while (last > first && quint8(utf8.at(last - 1)) <= 0x20)
+        --last;
+    const QByteArrayView trimmed(utf8.constData() + first, last - first);
     if (trimmed.isEmpty()) {
         qCDebug(lcLink) << "Pominięto pustą wiadomość";
         return false;

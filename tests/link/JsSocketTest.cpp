@@ -96,6 +96,9 @@ private Q_SLOTS:
             << QStringList{"{\"a\":1}", "{\"b\":2}"} << 2;
         QTest::newRow("blanks around the text are trimmed")
             << QList<QByteArray>{Z(" {\"a\":1}\r\n")} << QStringList{"{\"a\":1}"} << 1;
+        QTest::newRow("control characters around the text are trimmed")
+            << QList<QByteArray>{Z("\x01{\"a\":1}\x1f"), Z("{\"b\":2}")}
+            << QStringList{"{\"a\":1}", "{\"b\":2}"} << 1;
         QTest::newRow("empty and malformed frames are dropped")
             << QList<QByteArray>{Z("") + Z("  ") + Z("{\"a\":") + Z("{\"b\":2}")}
             << QStringList{"{\"a\":", "{\"b\":2}"} << 1;
