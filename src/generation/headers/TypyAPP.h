@@ -20,17 +20,13 @@
     (((Od) <= (Do)) ? ((VAR) > (Od) && (VAR) < (Do)) : ((VAR) > (Od) || (VAR) < (Do)))
 
 /* Current date and time of the controller. The notation word Czas reads the
-   time of day as hours and minutes (2345 for 23:45); Czas_Miesiac is the
-   month 0..11, reachable as tm_mon or tm_month. */
+   time of day from it as hours and minutes (2345 for 23:45). */
 typedef struct {
     sint tm_sec;
     sint tm_min;
     sint tm_hour;
     sint tm_mday;
-    union {
-        sint tm_mon;
-        sint tm_month;
-    };
+    sint tm_mon;    /* 0..11 */
     sint tm_year;   /* years since 1900 */
     sint tm_wday;   /* Sunday 0 */
     sint tm_yday;
@@ -73,9 +69,7 @@ typedef struct {
     ushort misc;
 } TStanSOTU;
 
-/* Indices passed to the functions below are 0-based table positions. Where
-   two names share a union they are the same member under the name the user
-   notation uses (SetLampka drives the 24 V output of a lamp). */
+/* Indices passed to the functions below are 0-based table positions. */
 struct TZmienneAPP {
     TCzasSterownika *(*GetTime)(void);
     slong (*GetTB)(void);
@@ -85,10 +79,7 @@ struct TZmienneAPP {
     uchar (*GetPRz)(void);
     void (*DebugOutput)(constStr format, ...);
     uchar (*GetNowaSekunda)(void);
-    union {
-        void (*SetWy24V)(uchar kanal, uchar wlacz);
-        void (*SetLampka)(uchar kanal, uchar wlacz);
-    };
+    void (*SetWy24V)(uchar kanal, uchar wlacz); /* also SetLampka: a lamp is an output */
     uchar (*GetWy24V)(uchar kanal);
     uchar (*GetSwieto)(schar offset);
     uchar (*GetNumerFazy)(void);
@@ -109,10 +100,7 @@ struct TZmienneAPP {
     uchar (*GetOkresGrupyObcej)(uchar grupa);
     uchar (*GetWzbudzenieDetektora)(uchar detektor);
     uchar (*GetStanDetektora)(uchar detektor);
-    union {
-        ushort (*GetLicznikDetektora)(uchar detektor);
-        ushort (*GetLicznikDet)(uchar detektor);
-    };
+    ushort (*GetLicznikDetektora)(uchar detektor); /* vehicles in the last aggregation period */
     uchar (*GetWzbudzenieDetektoraObcego)(uchar detektor);
     uchar (*GetStanDetektoraObcego)(uchar detektor);
     ushort (*GetLicznikDetektoraObcego)(uchar detektor);

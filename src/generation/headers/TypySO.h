@@ -229,9 +229,11 @@ typedef struct {
     uchar okr_u[9];
 } TGrupaTrends;
 
-/* Identifiers and checksums are unsigned 16 and 32-bit values. */
+/* The intersection id and the STG length and checksum are unsigned 32-bit
+   values. lsa_id takes the 4 bytes its alignment left free after a 16-bit id,
+   so the offsets of the members that follow are those of a 16-bit lsa_id. */
 typedef struct {
-    ushort lsa_id;
+    ulong lsa_id;
     ulong len;
     ulong crc;
     uchar nrProgWyj;
@@ -264,8 +266,10 @@ typedef struct {
     sint WartPoczatkowa;
 } TZmiennaUzytkownika;
 
+/* Reporting point numbers reach 0xFFFFFF. id fills the 4 bytes before the
+   aligned Nazwa, so Nazwa keeps the offset it has after a 16-bit id. */
 typedef struct {
-    ushort id;
+    uint id;
     constStr Nazwa;
 } TPunktMeldunkowy;
 

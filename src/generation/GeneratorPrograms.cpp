@@ -1,0 +1,371 @@
+#include "generation/GeneratorPrograms.h"
+
+#include "generation/Precompiler.h"
+#include "model/Programs.h"
+#include "model/Tables.h"
+
+#include <algorithm>
+
+namespace {
+
+// Phases and choices up to IleFaz have functions; the rest of the 32 are not in use.
+int phasesInUse(const TProgram &program)
+{
+    return std::min<int>(program.IleFaz, MaxFaz);
+}
+
+bool phaseFunctionWritten(const TProgram &program, int f, const TAnsiString &text)
+{
+    return f <= phasesInUse(program) && !EmptyStr(text);
+}
+
+bool choiceFunctionWritten(const TProgram &program, int f, int choice, const TAnsiString &text)
+{
+    return f <= phasesInUse(program) && choice <= phasesInUse(program) && !EmptyStr(text);
+}
+
+// Head line, the user's text as it stands, closing line.
+void function(TCWriter &w, const char *head, const TAnsiString &text, const char *close = "}")
+{
+    w.Line(head);
+    w.Put(QByteArrayView(AnsiToUtf8(text))).Eol();
+    w.Line(close);
+}
+
+// A name such as "_WpP3F1" from its pieces: prefix, number, letter, number, ...
+struct TName
+{
+    char text[48];
+};
+
+TName name(const char *prefix, std::initializer_list<std::pair<const char *, int>> parts)
+{
+    TName n;
+    int len = std::snprintf(n.text, sizeof n.text, "%s", prefix);
+    for (const auto &[letter, number] : parts)
+        len += std::snprintf(n.text + len, sizeof n.text - size_t(len), "%s%d", letter, number);
+    return n;
+}
+
+struct THead
+{
+    char text[80];
+};
+
+THead head(const char *type, const TName &n)
+{
+    THead h;
+    std::snprintf(h.text, sizeof h.text, "%s %s(void) {", type, n.text);
+    return h;
+}
+
+// "_WpP3F1," when the function was written, "0," otherwise.
+void reference(TCWriter &w, bool written, const TName &n, const char *after = ",")
+{
+    if (written)
+        w.Put(std::string_view(n.text));
+    else
+        w.Put('0');
+    w.Put(std::string_view(after));
+}
+
+void detectorList(TCWriter &w, const TFixedTable<quint8, MaxDetFazy> &detectors,
+                  const char *separator)
+{
+    for (int d = 1; d <= MaxDetFazy; ++d) {
+        const quint8 nr = detectors[d];
+        w.Int(nr == 0 ? 255 : nr - 1).Put(std::string_view(separator));
+    }
+}
+
+void groupBits(TCWriter &w, const TGroupBits &bits, const char *separator)
+{
+    w.Put('{');
+    for (size_t i = 0; i < bits.size(); ++i) {
+        if (i > 0)
+            w.Put(std::string_view(separator));
+        w.Int(bits[i]);
+    }
+    w.Put('}');
+}
+
+} // namespace
+
+void PiszWarunkiPFG(TCWriter &w)
+{
+    for (int p = 0; p < Programy.Ilosc(); ++p) {
+        const TProgram *program = Programy.GetProg(p);
+        if (!IsFazowoGrupowy(program))
+            continue;
+        const auto &fg = static_cast<const TProgramFazowoGrupowy &>(*program);
+        const int n = phasesInUse(fg);
+        for (int f = 1; f <= n; ++f) {
+            const TFazyFaza &phase = fg.Fazy[f];
+            if (!EmptyStr(phase.WarPodtrzymania))
+                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})).text,
+                         phase.WarPodtrzymania);
+            if (!EmptyStr(phase.PrzedWyborem))
+                function(w, head("void", name("_PrP", {{"", p}, {"F", f}})).text,
+                         phase.PrzedWyborem);
+            if (!EmptyStr(phase.PoWyborze))
+                function(w, head("void", name("_PoP", {{"", p}, {"F", f}})).text, phase.PoWyborze);
+            for (int c = 1; c <= n; ++c) {
+                if (!EmptyStr(phase.Wybor[c].Warunek))
+                    function(w, head("uchar", name("_War", {{"", c}, {"P", p}, {"F", f}})).text,
+                             phase.Wybor[c].Warunek);
+            }
+        }
+    }
+}
+
+void PiszWarunkiProgramuG(TCWriter &w)
+{
+    for (int p = 0; p < Programy.Ilosc(); ++p) {
+        const TProgram *program = Programy.GetProg(p);
+        if (!IsGrupowy(program))
+            continue;
+        const auto &gp = static_cast<const TProgramGrupowy &>(*program);
+        const int n = phasesInUse(gp);
+        for (int f = 1; f <= n; ++f) {
+            const TFazaPG &phase = gp.Fazy[f];
+            if (!EmptyStr(phase.WarPodtrzymania))
+                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})).text,
+                         phase.WarPodtrzymania);
+            if (!EmptyStr(phase.PrzedWyborem))
+                function(w, head("void", name("_PrzWP", {{"", p}, {"F", f}})).text,
+                         phase.PrzedWyborem);
+            if (!EmptyStr(phase.PoWyborze))
+                function(w, head("void", name("_PoWP", {{"", p}, {"F", f}})).text, phase.PoWyborze);
+            for (int c = 1; c <= n; ++c) {
+                if (!EmptyStr(phase.Wybor[c].Warunek))
+                    function(w, head("uchar", name("_W", {{"", c}, {"P", p}, {"F", f}})).text,
+                             phase.Wybor[c].Warunek);
+            }
+        }
+        for (int g = 1; g <= MaxGrupPG; ++g) {
+            const TGrupaPG &group = gp.Grupy[g];
+            for (int i = 1; i <= MaxOkresow; ++i) {
+                const TOkresPG &period = group.Okres[i];
+                if (!EmptyStr(period.FDet))
+                    function(w, head("uchar", name("_FD", {{"", i}, {"P", p}, {"G", g}})).text,
+                             period.FDet);
+                if (!EmptyStr(period.FZak))
+                    function(w, head("void", name("_FK", {{"", i}, {"P", p}, {"G", g}})).text,
+                             period.FZak);
+            }
+            if (!EmptyStr(group.FDetGlobalne))
+                function(w, head("uchar", name("_FDGP", {{"", p}, {"G", g}})).text,
+                         group.FDetGlobalne, ";}");
+            if (!EmptyStr(group.WarPrzedlGlobalny))
+                function(w, head("uchar", name("_WPGP", {{"", p}, {"G", g}})).text,
+                         group.WarPrzedlGlobalny);
+            if (!EmptyStr(group.WarZatrzymaniaGrupy))
+                function(w, head("uchar", name("_WZGP", {{"", p}, {"G", g}})).text,
+                         group.WarZatrzymaniaGrupy);
+            if (!EmptyStr(group.BlokadaStartu))
+                function(w, head("uchar", name("_BSGP", {{"", p}, {"G", g}})).text,
+                         group.BlokadaStartu);
+        }
+    }
+}
+
+void PiszProgramFG(TCWriter &w, int p)
+{
+    const TProgramFazowoGrupowy &fg = *Programy.GetProgFazowy(p);
+    w.Put("TProgramFG ProgramFG").Int(p).Line(" = {");
+    w.Put("&CzasyDetektoraP").Int(p).Line("[0],");
+    w.Line("{ //Fazy ");
+    for (int f = 1; f <= MaxFaz; ++f) {
+        const TFazyFaza &phase = fg.Fazy[f];
+        w.Line("{ //TFazyFaza");
+        groupBits(w, phase.Grupy, ", ");
+        w.Line(",  // Grupy");
+        w.Int(phase.IleDet).Line(",   // Ile detektorów");
+        w.Put('{');
+        detectorList(w, phase.Detektory, ", ");
+        w.Line("},   //Detektory");
+        w.Put("{ // TPG[").Int(MaxFaz).Put("][").Int(MaxGrupPG).Line("] ");
+        // Stored by target phase, declared by group: written transposed.
+        for (int k = 1; k <= MaxGrupPG; ++k) {
+            w.Put('{');
+            for (int m = 1; m <= MaxFaz; ++m)
+                w.Int(phase.TPG[m][k]).Put(", ");
+            w.Put("},");
+        }
+        w.Line("},");
+        w.Put("0x").Hex(phase.Opcje).Line(", //Opcje");
+        w.Put('{');
+        for (int o = 1; o <= MaxOkresyFG; ++o) {
+            if (o > 1)
+                w.Put(", ");
+            w.Int(phase.Okresy[o]);
+        }
+        w.Line("},  // Okresy");
+        reference(w, phaseFunctionWritten(fg, f, phase.WarPodtrzymania),
+                  name("_WpP", {{"", p}, {"F", f}}));
+        w.Eol();
+        reference(w, phaseFunctionWritten(fg, f, phase.PrzedWyborem),
+                  name("_PrP", {{"", p}, {"F", f}}));
+        w.Eol();
+        reference(w, phaseFunctionWritten(fg, f, phase.PoWyborze),
+                  name("_PoP", {{"", p}, {"F", f}}));
+        w.Eol();
+        w.Line("{");
+        // Only the choices with a function, packed from the start of the array.
+        for (int c = 1; c <= MaxWybor; ++c) {
+            const TWybor &choice = phase.Wybor[c];
+            if (!choiceFunctionWritten(fg, f, c, choice.Warunek))
+                continue;
+            w.Put('{').Int(choice.Faza).Put(", ");
+            w.Put(std::string_view(name("_War", {{"", c}, {"P", p}, {"F", f}}).text)).Put("}, ");
+        }
+        w.Line("},");
+        w.Line(f == MaxFaz ? "}}" : "},");
+    }
+    w.Line("};");
+}
+
+void PiszProgramG(TCWriter &w, int p)
+{
+    const TProgramGrupowy &gp = *Programy.GetProgGrupowy(p);
+    w.Put("TProgramG ProgramGR").Int(p).Line(" = {");
+    w.Put("&CzasyDetektoraP").Int(p).Line("[0],");
+    w.Line("/*  TFazaG */ {");
+    for (int f = 1; f <= MaxFaz; ++f) {
+        const TFazaPG &phase = gp.Fazy[f];
+        w.Line("{");
+        w.QuotedAnsi(phase.Opis).Line(",");
+        groupBits(w, phase.Grupy, ",");
+        w.Line(",");
+        w.Int(phase.Opcje).Put(", ").Int(phase.Tmin).Put(", ").Int(phase.TMax);
+        w.Line(", // Opcje, Tmin, Tmax");
+        reference(w, phaseFunctionWritten(gp, f, phase.WarPodtrzymania),
+                  name("_WpP", {{"", p}, {"F", f}}));
+        w.Eol();
+        reference(w, phaseFunctionWritten(gp, f, phase.PrzedWyborem),
+                  name("_PrzWP", {{"", p}, {"F", f}}));
+        w.Eol();
+        reference(w, phaseFunctionWritten(gp, f, phase.PoWyborze),
+                  name("_PoWP", {{"", p}, {"F", f}}));
+        w.Eol();
+        w.Put("/* Wybor */{");
+        for (int c = 1; c <= MaxWybor; ++c) {
+            const TWybor &choice = phase.Wybor[c];
+            w.Put('{').Int(choice.Faza).Put(", ");
+            reference(w, choiceFunctionWritten(gp, f, c, choice.Warunek),
+                      name("_W", {{"", c}, {"P", p}, {"F", f}}), "},");
+        }
+        w.Line("}");
+        w.Line("},");
+    }
+    w.Line("},");
+    w.Line("/* struct TGrupaG */ {");
+    for (int g = 1; g <= MaxGrupPG; ++g) {
+        const TGrupaPG &group = gp.Grupy[g];
+        w.Put("{/* Wybor */ {");
+        for (int i = 1; i <= MaxOkresow; ++i) {
+            const TOkresPG &period = group.Okres[i];
+            w.Put('{').Int(period.T).Put(',').Int(period.K).Put(',');
+            reference(w, !EmptyStr(period.FDet), name("_FD", {{"", i}, {"P", p}, {"G", g}}));
+            reference(w, !EmptyStr(period.FZak), name("_FK", {{"", i}, {"P", p}, {"G", g}}), "},");
+        }
+        w.Line("},");
+        w.Int(group.Opcje).Put(',').Int(group.IleDet).Line(", // opcje, ile det");
+        w.Put("/* Detektory */ {");
+        detectorList(w, group.Detektory, ",");
+        w.Line("},");
+        reference(w, !EmptyStr(group.FDetGlobalne), name("_FDGP", {{"", p}, {"G", g}}));
+        w.Eol();
+        reference(w, !EmptyStr(group.WarPrzedlGlobalny), name("_WPGP", {{"", p}, {"G", g}}));
+        w.Eol();
+        reference(w, !EmptyStr(group.WarZatrzymaniaGrupy), name("_WZGP", {{"", p}, {"G", g}}));
+        w.Eol();
+        reference(w, !EmptyStr(group.BlokadaStartu), name("_BSGP", {{"", p}, {"G", g}}), "},");
+        w.Eol();
+    }
+    w.Line("},");
+    w.Line("};");
+}
+
+void PiszProgramy(TCWriter &w)
+{
+    w.Put("TProgram Programy[").Int(rc.IloscProg).Line("] ={");
+    w.Line("// Numer, Nazwa, Typ, Cykl, Offset, Koordynacja, Ilość faz, Wsk_do_programu, "
+           "Wsk_do_czasow_det");
+    for (int p = 0; p < Programy.Ilosc(); ++p) {
+        const TProgram *program = Programy.GetProg(p);
+        const char *type = nullptr;
+        if (IsZM(program))
+            type = "tpZM";
+        else if (IsFazowoGrupowy(program))
+            type = "tpFG";
+        else if (IsGrupowy(program))
+            type = "tpGR";
+        else if (IsTrends(program))
+            type = "tpTR";
+        else
+            continue;
+        w.Put('{').Int(program->Numer).Put(',').QuotedAnsi(program->Nazwa).Put(',');
+        w.Put(std::string_view(type)).Put(',').Int(program->Cykl).Put(',').Int(program->Offset);
+        w.Put(',').Int(program->Koordynacja).Put(',').Int(program->IleFaz).Put(',');
+        if (IsZM(program))
+            w.Put("0, 0},");
+        else if (IsFazowoGrupowy(program))
+            w.Put("(void *) &ProgramFG").Int(p).Put(", &CzasyDetektoraP").Int(p).Put("[0]},");
+        else if (IsGrupowy(program))
+            w.Put("(void *) &ProgramGR").Int(p).Put(", &CzasyDetektoraP").Int(p).Put("[0]},");
+        else
+            w.Put(" (void *) 0, &CzasyDetektoraP").Int(p).Put("[0]},");
+        w.Eol();
+    }
+    w.Line("};");
+}
+
+void PiszWszystkieProgramy(TCWriter &w)
+{
+    PiszWarunkiPFG(w);
+    PiszWarunkiProgramuG(w);
+    w.EmptyLine();
+    for (int p = 0; p < Programy.Ilosc(); ++p) {
+        const TProgram *program = Programy.GetProg(p);
+        if (IsFazowoGrupowy(program))
+            PiszProgramFG(w, p);
+        else if (IsGrupowy(program))
+            PiszProgramG(w, p);
+    }
+    w.EmptyLine();
+    PiszProgramy(w);
+}
+
+void PiszSetProgram(TCWriter &w)
+{
+    struct TUserFunction
+    {
+        const char *comment;
+        const char *head;
+        const TAnsiString &text;
+        const char *close;
+    };
+    const TUserFunction functions[] = {
+        {"// Procedura zmiany programu", "uchar SetNrProgramu(uchar n) {", FSetProgram,
+         "return 0xFF;}"},
+        {"// Procedura obliczana na początku pętli programowej", "void PrzedObliczeniami(void) {",
+         FPrzedOblicz, "return;}"},
+        {"// Procedura obliczana na końcu pętli programowej", "void PoObliczeniach(void) {",
+         FPoOblicz, "return;}"},
+        {"// Procedura obliczana 1 raz na sekunde", "void RazNaSekunde(void) {", FRazNaSek,
+         "return;}"},
+    };
+    for (const TUserFunction &f : functions) {
+        w.Line(f.comment);
+        w.Line(f.head);
+        w.EmptyLine();
+        w.Put(QByteArrayView(AnsiToUtf8(f.text))).Eol();
+        w.Line(f.close);
+    }
+}
+
+void WriteGlobalVDVCallback(TCWriter &w)
+{
+    w.Line("void AfterVDVFrame() {}");
+}
