@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "equipment/EquipmentWindow.h"
+#include "import/SCATSImportDialog.h"
 #include "link/NetConsole2.h"
 #include "model/Error.h"
 #include "model/Project.h"
@@ -176,7 +178,8 @@ void Tm::createCommands()
 
     // The guided steps; a step whose editor is not part of this program yet stays disabled.
     for (int i = 0; i < TKreator::StepCount; ++i) {
-        const bool available = i == 0;
+        // Identification and equipment have their windows; the other steps' editors come later.
+        const bool available = i <= 1;
         a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
         connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
         fStepActions << a;
@@ -192,7 +195,11 @@ void Tm::createCommands()
     addCommand(QStringLiteral("impZPaczki"), QStringLiteral("Ze sterownika"), false);
     addCommand(QStringLiteral("ExportToSimulationFile"), QStringLiteral("Do pliku symulacji"),
                false);
-    addCommand(QStringLiteral("SCATSImportAction"), QStringLiteral("Z pliku XML201"), false);
+    a = addCommand(QStringLiteral("SCATSImportAction"), QStringLiteral("Z pliku XML201"));
+    connect(a, &QAction::triggered, this, [this] {
+        SCATSImportCommand(this, GetCurrentProject());
+        fSummary->Refresh(fSession.FileName());
+    });
 
     a = addCommand(QStringLiteral("ConnectAction"), QStringLiteral("&Połącz ze sterownikiem"));
     a->setIcon(ConnectionIcon(1));
@@ -294,8 +301,19 @@ void Tm::RunStep(int step)
     if (!action->isEnabled())
         return;
     fSession.Kreator().SetAktywneMenu(step);
-    if (step == 0)
+    switch (step) {
+    case 0:
         Identyfikacja();
+        break;
+    case 1:
+        // The window marks the project changed itself when it stores the equipment.
+        if (ShowEquipmentWindow(this))
+            fSession.Kreator().SetMenu(true);
+        fSummary->Refresh(fSession.FileName());
+        break;
+    default:
+        break;
+    }
 }
 
 void Tm::Identyfikacja()
