@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
+export CCACHE_BASEDIR="$PWD"
 targets=$(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
 writers=$(find fuzz -maxdepth 1 -name 'seeds_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
