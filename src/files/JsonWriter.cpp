@@ -3,15 +3,23 @@
 #include "model/Error.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-constexpr int kIndent = 2;
+
+// Appending to a QByteArray, for AppendJsonString.
+struct TByteArraySink
+{
+    QByteArray &out;
+    void append(char c) { out.append(c); }
+    void append(const char *p, qsizetype n) { out.append(p, n); }
+};
 
 // One escaping rule for keys (Latin-1 literals of the code) and texts (UTF-16).
-template <typename Char>
-void appendEscaped(QByteArray &out, const Char *p, const Char *end)
+template <typename Sink, typename Char>
+void appendEscaped(Sink &&out, const Char *p, const Char *end)
 {
     out.append('"');
     for (; p != end; ++p) {
@@ -63,44 +71,78 @@ void appendEscaped(QByteArray &out, const Char *p, const Char *end)
 
 void AppendJsonString(QByteArray &out, QStringView s)
 {
-    appendEscaped(out, s.utf16(), s.utf16() + s.size());
+    appendEscaped(TByteArraySink{out}, s.utf16(), s.utf16() + s.size());
 }
+
+// The writer's own buffer: the document is written value by value (a maximal project has
+// more than a million of them), so appending must not cost more than a copy.
+struct TJsonWriter::TSink
+{
+    TJsonWriter &w;
+    void append(char c) { *w.grow(1) = c; }
+    void append(const char *p, qsizetype n) { std::memcpy(w.grow(n), p, size_t(n)); }
+};
 
 TJsonWriter::TJsonWriter()
 {
-    fOut.reserve(4096);
+    fOut.resize(64 * 1024);
+}
+
+char *TJsonWriter::grow(qsizetype n)
+{
+    if (fUsed + n > fOut.size())
+        fOut.resize(qMax(fOut.size() * 2, fUsed + n));
+    char *at = fOut.data() + fUsed;
+    fUsed += n;
+    return at;
 }
 
 void TJsonWriter::beginItem()
 {
     if (fHasItems.empty()) {
-        if (!fOut.isEmpty())
+        if (fUsed != 0)
             throw TError(QStringLiteral("Dokument JSON ma już element główny"));
         return;
     }
-    fOut.append(fHasItems.back() ? ",\n" : "\n");
+    // One tab per level of nesting.
+    const qsizetype depth = qsizetype(fHasItems.size());
+    const bool more = fHasItems.back();
+    char *p = grow(depth + (more ? 2 : 1));
+    if (more)
+        *p++ = ',';
+    *p++ = '\n';
+    std::memset(p, '\t', size_t(depth));
     fHasItems.back() = true;
-    fOut.append(qsizetype(fHasItems.size()) * kIndent, ' ');
 }
 
 void TJsonWriter::key(const char *key)
 {
     beginItem();
     const auto *p = reinterpret_cast<const unsigned char *>(key);
-    appendEscaped(fOut, p, p + qstrlen(key));
-    fOut.append(": ", 2);
+    appendEscaped(TSink{*this}, p, p + qstrlen(key));
+    std::memcpy(grow(2), ": ", 2);
 }
 
 void TJsonWriter::appendInt(qint64 value)
 {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    fOut.append(buf, res.ptr - buf);
+    char *p = grow(24);
+    const auto res = std::to_chars(p, p + 24, value);
+    fUsed -= 24 - (res.ptr - p);
+}
+
+void TJsonWriter::append(const char *text, qsizetype n)
+{
+    std::memcpy(grow(n), text, size_t(n));
+}
+
+void TJsonWriter::appendString(QStringView s)
+{
+    appendEscaped(TSink{*this}, s.utf16(), s.utf16() + s.size());
 }
 
 void TJsonWriter::open(char bracket)
 {
-    fOut.append(bracket);
+    *grow(1) = bracket;
     fHasItems.push_back(false);
 }
 
@@ -111,10 +153,12 @@ void TJsonWriter::close(char bracket)
     const bool hadItems = fHasItems.back();
     fHasItems.pop_back();
     if (hadItems) {
-        fOut.append('\n');
-        fOut.append(qsizetype(fHasItems.size()) * kIndent, ' ');
+        const qsizetype depth = qsizetype(fHasItems.size());
+        char *p = grow(depth + 1);
+        *p++ = '\n';
+        std::memset(p, '\t', size_t(depth));
     }
-    fOut.append(bracket);
+    *grow(1) = bracket;
 }
 
 void TJsonWriter::BeginObject()
@@ -160,25 +204,28 @@ void TJsonWriter::Int(const char *k, qint64 value)
 void TJsonWriter::Bool(const char *k, bool value)
 {
     key(k);
-    fOut.append(value ? "true" : "false");
+    if (value)
+        append("true", 4);
+    else
+        append("false", 5);
 }
 
 void TJsonWriter::String(const char *k, QStringView value)
 {
     key(k);
-    AppendJsonString(fOut, value);
+    appendString(value);
 }
 
 void TJsonWriter::Ansi(const char *k, const TAnsiString &value)
 {
     key(k);
-    AppendJsonString(fOut, AnsiToText(value));
+    appendString(AnsiToText(value));
 }
 
 void TJsonWriter::Null(const char *k)
 {
     key(k);
-    fOut.append("null", 4);
+    append("null", 4);
 }
 
 void TJsonWriter::Int(qint64 value)
@@ -190,18 +237,18 @@ void TJsonWriter::Int(qint64 value)
 void TJsonWriter::String(QStringView value)
 {
     beginItem();
-    AppendJsonString(fOut, value);
+    appendString(value);
 }
 
 void TJsonWriter::Null()
 {
     beginItem();
-    fOut.append("null", 4);
+    append("null", 4);
 }
 
 QByteArray TJsonWriter::Result() const
 {
     if (!fHasItems.empty())
         throw TError(QStringLiteral("Dokument JSON nie został zamknięty"));
-    return fOut;
+    return fOut.left(fUsed);
 }

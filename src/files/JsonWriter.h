@@ -1,7 +1,7 @@
-// Writer of the project file's JSON text: 7-bit ASCII, objects and arrays indented with one
-// member or element per line, members in the order they are written. Texts are escaped the way
-// every reader of our files expects (see AppendJsonString), so the output is byte-for-byte the
-// same for the same model.
+// Writer of the project file's JSON text: 7-bit ASCII, objects and arrays indented (one tab
+// per level) with one member or element per line, members in the order they are written. Texts are
+// escaped the way every reader of our files expects (see AppendJsonString), so the output is
+// byte-for-byte the same for the same model.
 //
 // The writer streams into one buffer; nesting is explicit (BeginObject/EndObject), which is how
 // the dotted keys of the file ("Controller.Signals.Vehicular.RY") become nested objects.
@@ -48,15 +48,19 @@ public:
 
     // The finished document; every container must have been closed.
     QByteArray Result() const;
-    const QByteArray &Buffer() const { return fOut; }
 
 private:
+    struct TSink;
+    char *grow(qsizetype n);
     void beginItem();
     void key(const char *key);
     void appendInt(qint64 value);
+    void append(const char *text, qsizetype n);
+    void appendString(QStringView s);
     void open(char bracket);
     void close(char bracket);
 
-    QByteArray fOut;
+    QByteArray fOut; // fUsed bytes of it are the document so far
+    qsizetype fUsed = 0;
     std::vector<bool> fHasItems; // per open container: has it an item already
 };

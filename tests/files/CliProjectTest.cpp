@@ -120,7 +120,7 @@ void CliProjectTest::documentRoundTrip()
     QCOMPARE(runCli({"new", created}).exitCode, 0);
     const TRun first = runCli({"dump", created});
     QCOMPARE(first.exitCode, 0);
-    QVERIFY(first.out.startsWith("{\n  \"Identification\": {"));
+    QVERIFY(first.out.startsWith("{\n\t\"Identification\": {"));
 
     QFile doc(path("nowy.json"));
     QVERIFY(doc.open(QIODevice::WriteOnly));

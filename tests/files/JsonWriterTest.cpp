@@ -54,13 +54,13 @@ void JsonWriterTest::layout_data()
     QTest::addColumn<int>("which");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("empty object") << 0 << QByteArray("{}");
-    QTest::newRow("empty members") << 1 << QByteArray("{\n  \"a\": [],\n  \"b\": {}\n}");
-    QTest::newRow("nested, one member per line")
+    QTest::newRow("empty members") << 1 << QByteArray("{\n\t\"a\": [],\n\t\"b\": {}\n}");
+    QTest::newRow("nested, one member per line, tab indented")
         << 2
         << QByteArray(
-               "{\n  \"n\": -5,\n  \"t\": true,\n  \"s\": \"x\",\n  \"o\": {\n    \"k\": null\n"
-               "  },\n  \"a\": [\n    1,\n    null,\n    \"\\/\",\n    {\n      \"f\": false\n"
-               "    }\n  ]\n}");
+               "{\n\t\"n\": -5,\n\t\"t\": true,\n\t\"s\": \"x\",\n\t\"o\": {\n\t\t\"k\": null\n"
+               "\t},\n\t\"a\": [\n\t\t1,\n\t\tnull,\n\t\t\"\\/\",\n\t\t{\n\t\t\t\"f\": false\n"
+               "\t\t}\n\t]\n}");
 }
 
 void JsonWriterTest::layout()
