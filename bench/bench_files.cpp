@@ -93,7 +93,11 @@ void BM_OpenAndSave(benchmark::State &state)
 
 void args(benchmark::internal::Benchmark *b)
 {
-    b->ArgName("maximal")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    b->ArgName("maximal")
+        ->Arg(1)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
         ->DisplayAggregatesOnly(true);
 }
 
