@@ -61,8 +61,9 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
     rc = TRC{};
     CzyscZmienne();
 
-    fKonfig = new TfKonfig(this);
-    connect(fKonfig, &TfKonfig::settingsChanged, this, &Tm::applySettings);
+    // The settings are read now; their dialog (printer list, font list) is built when first
+    // opened, which keeps the start quick.
+    CzytajIni();
 
     createCommands();
     createMenus();
@@ -147,8 +148,10 @@ QAction *Tm::addCommand(const QString &name, const QString &caption, bool enable
 void Tm::createCommands()
 {
     QStyle *style = QApplication::style();
-    const auto themed = [style](const char *theme, QStyle::StandardPixmap fallback) {
-        return QIcon::fromTheme(QLatin1String(theme), style->standardIcon(fallback));
+    // The style's own pictures: looking names up in the desktop's icon theme costs the start
+    // more than it adds.
+    const auto themed = [style](const char *, QStyle::StandardPixmap pixmap) {
+        return style->standardIcon(pixmap);
     };
 
     QAction *a = addCommand(QStringLiteral("NowyProjekt"), QStringLiteral("&Nowy projekt"));
@@ -217,9 +220,9 @@ void Tm::createCommands()
     a = addCommand(QStringLiteral("alKonfiguracja"), QStringLiteral("&Konfiguracja"));
     a->setIcon(themed("preferences-system", QStyle::SP_FileDialogDetailedView));
     a->setShortcut(QKeySequence::Preferences);
-    connect(a, &QAction::triggered, this, [this] { fKonfig->Execute(TfKonfig::PagePliki); });
+    connect(a, &QAction::triggered, this, [this] { Konfiguracja().Execute(TfKonfig::PagePliki); });
     a = addCommand(QStringLiteral("UstStrony"), QStringLiteral("&Ustawienia strony ..."));
-    connect(a, &QAction::triggered, this, [this] { fKonfig->Execute(TfKonfig::PageWydruk); });
+    connect(a, &QAction::triggered, this, [this] { Konfiguracja().Execute(TfKonfig::PageWydruk); });
     addCommand(QStringLiteral("PodgladWydruku"), QStringLiteral("Podgląd &wydruku"), false);
     addCommand(QStringLiteral("Drukuj"), QStringLiteral("&Drukuj..."), false)
         ->setShortcut(QKeySequence::Print);
@@ -291,6 +294,15 @@ void Tm::createMenus()
     fStepsMenu = new QMenu(this);
     for (QAction *step : fStepActions)
         fStepsMenu->addAction(step);
+}
+
+TfKonfig &Tm::Konfiguracja()
+{
+    if (!fKonfig) {
+        fKonfig = new TfKonfig(this);
+        connect(fKonfig, &TfKonfig::settingsChanged, this, &Tm::applySettings);
+    }
+    return *fKonfig;
 }
 
 void Tm::RunStep(int step)

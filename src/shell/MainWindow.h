@@ -28,7 +28,8 @@ public:
 
     TProjectSession &Session() { return fSession; }
     TAutoSave &AutoSave() { return fAutoSave; }
-    TfKonfig &Konfiguracja() { return *fKonfig; }
+    // The settings dialog, built on first use.
+    TfKonfig &Konfiguracja();
     TNetConsole2 &Console() { return *fConsole; }
     TSideBarWidget *SideBar() const { return fSideBar; }
     QMenu *StepsMenu() const { return fStepsMenu; }
@@ -61,7 +62,7 @@ private:
     TProjectSession fSession;
     TAutoSave fAutoSave;
     TNetConsole2 *fConsole;
-    TfKonfig *fKonfig;
+    TfKonfig *fKonfig = nullptr;
     QHash<QString, QAction *> fCommands;
     QList<QAction *> fStepActions;
     QToolBar *fToolBar = nullptr;

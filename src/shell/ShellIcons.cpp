@@ -1,6 +1,5 @@
 #include "shell/ShellIcons.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -35,9 +34,7 @@ QIcon disc(const QColor &fill, const std::function<void(QPainter &, qreal)> &mar
     });
 }
 
-} // namespace
-
-QIcon StepIcon(TStepImage image)
+QIcon drawStepIcon(TStepImage image)
 {
     switch (image) {
     case TStepImage::Done:
@@ -66,7 +63,7 @@ QIcon StepIcon(TStepImage image)
     });
 }
 
-QIcon ConnectionIcon(int image)
+QIcon drawConnectionIcon(int image)
 {
     switch (image) {
     case 1:
@@ -81,20 +78,46 @@ QIcon ConnectionIcon(int image)
     }
 }
 
-QIcon ApplicationIcon()
+// The same picture as resources/velmora.svg (installed for the desktop), drawn here so that the
+// start does not wait for the SVG renderer.
+QIcon drawApplicationIcon()
 {
-    const QString svg = QStringLiteral(":/velmora/velmora.svg");
-    if (QFile::exists(svg))
-        return QIcon(svg);
     return drawn([](QPainter &p, qreal s) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x33, 0x33, 0x33));
-        p.drawRoundedRect(QRectF(s * 0.28, s * 0.04, s * 0.44, s * 0.92), s * 0.1, s * 0.1);
-        const QColor lamps[] = {QColor(0xe0, 0x30, 0x30), QColor(0xf0, 0xb0, 0x20),
-                                QColor(0x30, 0xb0, 0x50)};
+        p.setBrush(QColor(0x1f, 0x4e, 0x79));
+        p.drawRoundedRect(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88), s * 0.16, s * 0.16);
+        p.setBrush(QColor(0x26, 0x26, 0x26));
+        p.drawRoundedRect(QRectF(s * 0.31, s * 0.125, s * 0.375, s * 0.75), s * 0.09, s * 0.09);
+        const QColor lamps[] = {QColor(0xe5, 0x39, 0x35), QColor(0xfb, 0xc0, 0x2d),
+                                QColor(0x43, 0xa0, 0x47)};
         for (int i = 0; i < 3; ++i) {
             p.setBrush(lamps[i]);
-            p.drawEllipse(QRectF(s * 0.37, s * (0.1 + i * 0.29), s * 0.26, s * 0.26));
+            p.drawEllipse(QPointF(s * 0.5, s * (0.28 + i * 0.22)), s * 0.1, s * 0.1);
         }
     });
+}
+
+} // namespace
+
+// Drawn once per run: the side bar and the menus ask for the same few pictures again and again.
+// Deliberately never freed, so no pixmap outlives the application object at exit.
+QIcon StepIcon(TStepImage image)
+{
+    static const QIcon *icons =
+        new QIcon[3]{drawStepIcon(TStepImage::NotDone), drawStepIcon(TStepImage::Done),
+                     drawStepIcon(TStepImage::Error)};
+    return icons[int(image)];
+}
+
+QIcon ConnectionIcon(int image)
+{
+    static const QIcon *icons =
+        new QIcon[3]{drawConnectionIcon(1), drawConnectionIcon(2), drawConnectionIcon(3)};
+    return image >= 1 && image <= 3 ? icons[image - 1] : icons[1];
+}
+
+QIcon ApplicationIcon()
+{
+    static const QIcon *icon = new QIcon(drawApplicationIcon());
+    return *icon;
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -34,11 +35,18 @@ TWorkFolder::TWorkFolder(const QString &parent)
                          .arg(QDir::toNativeSeparators(base.filePath(name))));
     fPath = QDir::cleanPath(base.absoluteFilePath(name)) + u'/';
 #ifdef VELMORA_HAS_C_HEADERS
-    try {
-        WriteCHeaders(fPath);
-    } catch (const TError &e) {
+    // Plain writes, not the synced ones of WriteCHeaders: the folder is fresh and lives only
+    // for this run, and waiting for the disk four times would slow every start.
+    for (const QString &name : CHeaderNames()) {
+        const QByteArray text = CHeaderText(name);
+        if (text.isEmpty())
+            continue;
+        QFile file(fPath + name);
         // Without the headers only compiling fails, and it says why; the editors still work.
-        qWarning().noquote() << e.message();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(text) != text.size())
+            qWarning().noquote() << QStringLiteral("Nie można zapisać pliku %1: %2")
+                                        .arg(file.fileName(), file.errorString());
     }
 #endif
     currentFolder() = fPath;

@@ -5,6 +5,7 @@
 
 #include "generation/Compiler.h"
 #include "generation/Package.h"
+#include "generation/PackageCommand.h"
 #include "generation/Upload.h"
 #include "model/AnsiText.h"
 #include "model/Error.h"
@@ -30,28 +31,27 @@ int package(const QStringList &arguments)
     const Cli::TArgs args(arguments, {QStringLiteral("-o"), QStringLiteral("--compiler-dir")}, {});
     args.expectPositional(1);
     const QString input = args.positional().at(0);
-    const QString target = args.value(QStringLiteral("-o"), Cli::WithExtension(input, ".vlp"));
+    const QString target = args.value(QStringLiteral("-o"));
 
     TProject &project = Cli::OpenProjectFile(input);
     const Cli::TCliWorkFolder work(args.value(QStringLiteral("--compiler-dir")));
     const QString output = AnsiToText(KompilacjaProjektu(QString(), work.setup(), project));
-    if (output.contains(QLatin1String("error"))) {
+    switch (JudgeCompilerOutput(output)) {
+    case TCompilerVerdict::Clean:
+        break;
+    case TCompilerVerdict::Errors:
         throw TError(QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR\n"
                                     "Plik nie został utworzony")
                          .arg(output));
-    }
-    if (!output.isEmpty())
+    case TCompilerVerdict::Warnings:
+        // A script cannot be asked; warnings are shown and the package is written.
         Cli::Err(QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR\n")
                      .arg(output));
-
-    const QString temporary = QDir(work.path()).filePath(QStringLiteral("tmp.vlp"));
-    PlikDanych(PackageSourceFromProject(work.path()), temporary);
-    if (QFile::exists(target) && !QFile::remove(target))
-        throw TError(QStringLiteral("Nie można zastąpić pliku %1").arg(target));
-    if (!QFile::rename(temporary, target) && !QFile::copy(temporary, target))
-        throw TError(QStringLiteral("Nie można zapisać pliku %1").arg(target));
+        break;
+    }
+    const QString written = WritePackageBesideProject(work.path(), project, target);
     Cli::Out(QStringLiteral("Plik: %1 został utworzony pomyślnie\n")
-                 .arg(QDir::toNativeSeparators(target)));
+                 .arg(QDir::toNativeSeparators(written)));
     return Cli::ExitOk;
 }
 

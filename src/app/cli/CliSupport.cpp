@@ -36,11 +36,4 @@ TCliWorkFolder::TCliWorkFolder(const QString &compilerFolder)
     fSetup.KatalogTemp = fDir.path() + QLatin1Char('/');
 }
 
-QString WithExtension(const QString &path, const QString &extension)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return (dot > slash ? path.left(dot) : path) + extension;
-}
-
 } // namespace Cli

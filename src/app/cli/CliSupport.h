@@ -28,7 +28,4 @@ private:
     TCompilerSetup fSetup;
 };
 
-// The path with its last extension replaced.
-QString WithExtension(const QString &path, const QString &extension);
-
 } // namespace Cli
