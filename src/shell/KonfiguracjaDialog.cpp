@@ -38,6 +38,8 @@ QWidget *pathRow(QLineEdit *edit, bool folder, QWidget *parent)
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Paths are long; the field shows a useful part of one.
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 48);
     layout->addWidget(edit, 1);
     auto *browse = new QToolButton(row);
     browse->setText(QStringLiteral("…"));

@@ -13,9 +13,11 @@
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -270,6 +272,50 @@ private Q_SLOTS:
         dialog.reject();
         CzytajIni();
         QCOMPARE(Settings().AutoSaveTime, 5);
+    }
+
+    // Every caption fits its control at the window's opening size. Set VELMORA_SHOT_DIR to keep
+    // a picture of each window for a look.
+    void nothingClipped_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("main window") << 0;
+        QTest::newRow("identification") << 1;
+        QTest::newRow("settings, files") << 2;
+        QTest::newRow("settings, page set-up") << 3;
+        QTest::newRow("settings, general") << 4;
+    }
+    void nothingClipped()
+    {
+        QFETCH(int, which);
+        Tm window;
+        TKreator kreator;
+        TIdProjektu identification(GetCurrentProject(), kreator);
+        QWidget *shown = &window;
+        if (which == 1) {
+            shown = &identification;
+        } else if (which >= 2) {
+            shown = &window.Konfiguracja();
+            window.Konfiguracja().Pages()->setCurrentIndex(which == 2   ? TfKonfig::PagePliki
+                                                           : which == 3 ? TfKonfig::PageWydruk
+                                                                        : TfKonfig::PageOgolne);
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QString shots = qEnvironmentVariable("VELMORA_SHOT_DIR");
+        if (!shots.isEmpty())
+            shown->grab().save(QStringLiteral("%1/%2.png").arg(shots, QTest::currentDataTag()));
+        for (QWidget *w : shown->findChildren<QWidget *>()) {
+            if (!w->isVisible() ||
+                !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+                continue;
+            const auto *label = qobject_cast<QLabel *>(w);
+            if (label && (label->wordWrap() || !label->pixmap().isNull()))
+                continue;
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(),
+                     qPrintable(w->objectName() + u' ' + w->property("text").toString()));
+        }
+        shown->hide();
     }
 
 private:
