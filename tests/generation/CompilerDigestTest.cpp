@@ -41,11 +41,21 @@ TEST(CompilerDigest, FirstMessagePerSourceLine)
         {"very negative number is not wrapped",
          "a.c:-2147483648:1: x\n",
          {QStringLiteral("-2147483648:1: x")}},
+        {"line 0 first is still shown", "a.c:0:1: x\na.c:0:2: y\n", {QStringLiteral("-1:1: x")}},
+        {"a number is digits only", "a.c:1x:2: y\n", {QStringLiteral("1x:2: y")}},
     };
     for (const TDigestCase &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CompilerDigest(QString::fromUtf8(c.output)), c.digest);
     }
+}
+
+TEST(CompilerDigest, NulByteInTheLineNumber)
+{
+    // Qt's number parser stops at a NUL and would read "00\0 1 2" as 0.
+    const QString output =
+        QStringLiteral("a.c:7:1: x\nb.c:00") + QChar(0) + QStringLiteral("1 2:3: z\n");
+    EXPECT_EQ(CompilerDigest(output), QStringList{QStringLiteral("6:1: x")});
 }
 
 TEST(CompilerDigest, OutputLines)
