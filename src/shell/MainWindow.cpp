@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include "equipment/EquipmentWindow.h"
+#include "generation/Compiler.h"
+#include "generation/CompilerErrorsWindow.h"
 #include "import/SCATSImportDialog.h"
 #include "link/NetConsole2.h"
 #include "model/Error.h"
@@ -189,11 +191,19 @@ void Tm::createCommands()
     }
     fStepActions[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
 
-    addCommand(QStringLiteral("KompilacjaProjektu"), QStringLiteral("&Kompilacja projektu"), false)
-        ->setShortcut(QKeySequence(Qt::Key_F9));
+    a = addCommand(QStringLiteral("KompilacjaProjektu"), QStringLiteral("&Kompilacja projektu"));
+    a->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(a, &QAction::triggered, this, &Tm::kompilacjaProjektu);
     addCommand(QStringLiteral("PaczkaDoPiku"), QStringLiteral("Do pliku"), false);
     addCommand(QStringLiteral("exProgram"), QStringLiteral("Do sterownika"), false);
-    addCommand(QStringLiteral("exPlikC"), QStringLiteral("Do pliku CPP"), false);
+    a = addCommand(QStringLiteral("exPlikC"), QStringLiteral("Do pliku CPP"));
+    connect(a, &QAction::triggered, this, [] {
+        try {
+            Questions().information(DoPlikuCPP(GetCurrentProject()));
+        } catch (const TError &e) {
+            Questions().error(e.message());
+        }
+    });
     // These two have no action in this program; they stay visible but disabled.
     addCommand(QStringLiteral("impZPaczki"), QStringLiteral("Ze sterownika"), false);
     addCommand(QStringLiteral("ExportToSimulationFile"), QStringLiteral("Do pliku symulacji"),
@@ -358,6 +368,25 @@ bool Tm::OfferRecovery()
         return false;
     }
     return fSession.Przywroc(info.RecoveryFile, info.ProjectFile);
+}
+
+void Tm::kompilacjaProjektu()
+{
+    TAnsiString output;
+    try {
+        output = KompilacjaProjektuWKatalogu(GetCurrentProject());
+    } catch (const TError &e) {
+        Questions().error(e.message());
+        return;
+    }
+    // The output also stays in the project's ".ERR" file; a compile that printed nothing
+    // succeeded, and saying so is better than saying nothing.
+    if (output.trimmed().isEmpty())
+        statusBar()->showMessage(QStringLiteral("Kompilacja zakończona pomyślnie."), 10000);
+    else
+        TfKompErr::Execute(QStringLiteral("Kompilacja projektu"), output,
+                           QStringLiteral("Kompilator zwrócił komunikaty. Szczegóły w pliku *.ERR"),
+                           this);
 }
 
 void Tm::applySettings()

@@ -58,6 +58,7 @@ private:
     void updateConnection(int state);
     void applySettings();
     void connectToController();
+    void kompilacjaProjektu();
 
     TProjectSession fSession;
     TAutoSave fAutoSave;

@@ -72,10 +72,10 @@ private Q_SLOTS:
             {"Wyjscia24V", "Wyjścia 24V", false},
             {"TMZ", "Czasy międzyzielone", false},
             {"Programowanie", "Programowanie", false},
-            {"KompilacjaProjektu", "Kompilacja projektu", false},
+            {"KompilacjaProjektu", "Kompilacja projektu", true},
             {"PaczkaDoPiku", "Do pliku", false},
             {"exProgram", "Do sterownika", false},
-            {"exPlikC", "Do pliku CPP", false},
+            {"exPlikC", "Do pliku CPP", true},
             {"impZPaczki", "Ze sterownika", false},
             {"ExportToSimulationFile", "Do pliku symulacji", false},
             {"SCATSImportAction", "Z pliku XML201", true},
@@ -140,6 +140,15 @@ private Q_SLOTS:
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toInt(), 2);
         QCOMPARE(window.SideBar()->TestList()->count(), 4);
+    }
+
+    // "Do pliku CPP" needs a saved project; an unsaved one gets the generator's message.
+    void cppExportOfUnsavedProject()
+    {
+        Tm window;
+        window.Command(QStringLiteral("exPlikC"))->trigger();
+        QCOMPARE(fScript.errors.size(), 1);
+        QVERIFY(fScript.infos.isEmpty());
     }
 
     void newCommandRefreshesCaption()
