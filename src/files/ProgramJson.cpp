@@ -2,6 +2,8 @@
 
 #include "model/Programs.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kTpgCount = MaxFaz * MaxGrupPG;
@@ -183,10 +185,16 @@ void readPhaseGroupProgram(const TJsonIn &in, TProgramFazowoGrupowy &p)
         readBits(ph, "Groups", faza.Grupy);
         readDetectors(ph, faza.Detektory);
         if (const auto tpg = ph.OptArray("TPG", kTpgCount)) {
-            const QString path = ph.PathOf("TPG");
-            for (qsizetype i = 0; i < tpg->size(); ++i)
-                faza.TPG[int(i / MaxGrupPG) + 1][int(i % MaxGrupPG) + 1] =
-                    quint8(ElementInt(*tpg, i, 0, 255, path));
+            // The bulk of a project file: read straight through the array, and take the
+            // checked path (with its message) only for a value that is not a plain byte.
+            qsizetype i = 0;
+            for (auto it = tpg->cbegin(); it != tpg->cend(); ++it, ++i) {
+                const double d = (*it).toDouble(-1);
+                const quint8 v = d >= 0 && d <= 255 && d == std::trunc(d)
+                                     ? quint8(d)
+                                     : quint8(ElementInt(*tpg, i, 0, 255, ph.PathOf("TPG")));
+                faza.TPG[int(i / MaxGrupPG) + 1][int(i % MaxGrupPG) + 1] = v;
+            }
         }
         if (const auto periods = ph.OptArray("Periods", MaxOkresyFG)) {
             const QString path = ph.PathOf("Periods");
