@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -697,10 +698,14 @@ void readDetectors(const TJsonIn &root, TRC &block)
         const QString timesPath = in.PathOf("Times");
         for (qsizetype p = 0; p < times->size(); ++p) {
             const QJsonArray t = ElementArray(*times, p, kCzasowNaDetektor, timesPath);
-            const QString tPath = ElementPath(timesPath, p);
             quint8 v[kCzasowNaDetektor] = {};
-            for (qsizetype k = 0; k < t.size(); ++k)
-                v[k] = quint8(ElementInt(t, k, 0, 255, tPath));
+            qsizetype k = 0;
+            for (auto it = t.cbegin(); it != t.cend(); ++it, ++k) {
+                const double d = (*it).toDouble(-1);
+                v[k] = d >= 0 && d <= 255 && d == std::trunc(d)
+                           ? quint8(d)
+                           : quint8(ElementInt(t, k, 0, 255, ElementPath(timesPath, p)));
+            }
             DetektoryCzasy[int(p) + 1][det] =
                 TRekCzasowDetektorow{v[0], v[1], v[2],  v[3],  v[4],  v[5],  v[6], v[7],
                                      v[8], v[9], v[10], v[11], v[12], v[13], v[14]};

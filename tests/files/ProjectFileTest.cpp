@@ -348,6 +348,8 @@ void ProjectFileTest::badDocument_data()
         << "Detectors/0/Times" << QJsonValue(3) << "Detectors[0].Times";
     QTest::newRow("program as number") << "Programs/1" << QJsonValue(7) << "Programs[1]";
     QTest::newRow("tpg cell as text") << "Programs/2/Phases/0/TPG/5" << QJsonValue("9") << "TPG[5]";
+    QTest::newRow("detector time as text")
+        << "Detectors/0/Times/2/3" << QJsonValue("x") << "Detectors[0].Times[2][3]";
     QTest::newRow("matrix cell as bool")
         << "IntergreenMatrix/Base/0/1" << QJsonValue(true) << "Base[0][1]";
     QTest::newRow("schedule time as number") << "Schedule/0/Time/0" << QJsonValue(6) << "Time[0]";
@@ -403,6 +405,8 @@ void ProjectFileTest::badDocument_data()
         << "Programs/3/Groups/0/Options" << QJsonValue(65536) << "poza zakresem";
     QTest::newRow("phase options 2^32")
         << "Programs/2/Phases/0/Options" << QJsonValue(4294967296.0) << "poza zakresem";
+    QTest::newRow("detector time 256")
+        << "Detectors/1/Times/0/14" << QJsonValue(256) << "Detectors[1].Times[0][14]";
     QTest::newRow("tpg 300") << "Programs/2/Phases/0/TPG/0" << QJsonValue(300) << "poza zakresem";
     // Program structure.
     QTest::newRow("unknown program kind")
