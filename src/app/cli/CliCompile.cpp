@@ -37,7 +37,8 @@ int compile(const QStringList &arguments)
     setup.KatGCC = args.value(QStringLiteral("--compiler-dir"), DefaultCompilerFolder());
     setup.KatalogTemp = work.path();
     const TAnsiString output = KompilacjaProjektu(QFileInfo(input).absolutePath(), setup, project);
-    Cli::OutBytes(output);
+    // The output is 8-bit text (Windows-1250), as the error file keeps it.
+    Cli::Out(AnsiToText(output));
     return output.isEmpty() ? Cli::ExitOk : Cli::ExitFailure;
 }
 

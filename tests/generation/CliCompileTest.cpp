@@ -1,0 +1,125 @@
+// velmora-cli compile, run as a separate process the way users' scripts run it.
+#include "ArmNotationProject.h"
+#include "files/ProjectFile.h"
+#include "model/Project.h"
+#include "model/Tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+TCliRun cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_CLI), args);
+    if (!p.waitForStarted(-1))
+        return {};
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+class CliCompile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("arm-linux-gnueabi-gcc")).isEmpty())
+            GTEST_SKIP() << "brak arm-linux-gnueabi-gcc";
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.filePath(QStringLiteral("projekt ze spacją"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        project = QDir(folder).filePath(QStringLiteral("Skrzyz.prg"));
+    }
+    void TearDown() override { CzyscZmienne(); }
+
+    void save() { ZapisProjektu(project, GetCurrentProject()); }
+    QString inFolder(const char *name) const { return QDir(folder).filePath(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+    QString folder;
+    QString project;
+};
+
+TEST_F(CliCompile, CompilesIntoTheProjectFolder)
+{
+    BuildNotationProject();
+    save();
+    // The default compiler folder: compiler/bin beside the program, placed there by the build.
+    const TCliRun r = cli({QStringLiteral("compile"), project});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(QFile(inFolder("plik.so")).size() > 0);
+    EXPECT_TRUE(QFile::exists(inFolder("plik.c")));
+    QFile err(inFolder("Skrzyz.ERR"));
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(err.readAll().contains("-mcpu=arm920t"));
+}
+
+TEST_F(CliCompile, CompilerMessagesAreTheOutput)
+{
+    BuildNotationProject();
+    FRazNaSek = "zg1 = nie_ma_takiej;";
+    save();
+    const TCliRun r = cli({QStringLiteral("compile"), project, QStringLiteral("--compiler-dir"),
+                           QStringLiteral(VELMORA_BINARY_DIR "/src/app/compiler/bin")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("nie_ma_takiej")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\r\n"));
+    EXPECT_FALSE(QFile::exists(inFolder("plik.so")));
+}
+
+TEST_F(CliCompile, Failures)
+{
+    BuildNotationProject();
+    save();
+    struct TCase
+    {
+        const char *name;
+        QStringList args;
+        int exitCode;
+        const char *where; // "out" or "err"
+        const char *text;
+    };
+    const TCase cases[] = {
+        {"compiler folder without a compiler",
+         {QStringLiteral("compile"), project, QStringLiteral("--compiler-dir"), dir.path()},
+         1,
+         "out",
+         "Nie można uruchomić programu"},
+        {"missing project",
+         {QStringLiteral("compile"), inFolder("brak.prg")},
+         1,
+         "err",
+         "brak.prg"},
+        {"no project", {QStringLiteral("compile")}, 2, "err", ""},
+        {"option without value",
+         {QStringLiteral("compile"), project, QStringLiteral("--compiler-dir")},
+         2,
+         "err",
+         ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCliRun r = cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
+        const QByteArray &where = QByteArray(c.where) == "out" ? r.out : r.err;
+        EXPECT_TRUE(QString::fromUtf8(where).contains(QString::fromUtf8(c.text)))
+            << where.toStdString();
+    }
+}
+
+} // namespace
