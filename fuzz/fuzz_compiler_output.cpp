@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const bool lf = normal.at(i) == '\n';
         const bool cr = normal.at(i) == '\r';
         // Every line end is CR LF, and there is no other CR.
-        if ((lf && (i == 0 || normal.at(i - 1) != '\r'))
-            || (cr && (i + 1 == normal.size() || normal.at(i + 1) != '\n')))
+        if ((lf && (i == 0 || normal.at(i - 1) != '\r')) ||
+            (cr && (i + 1 == normal.size() || normal.at(i + 1) != '\n')))
             std::abort();
     }
     const QString text = AnsiToText(normal);

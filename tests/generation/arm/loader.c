@@ -29,18 +29,22 @@ typedef TZmienneSO *(*TInitSO)(struct TZmienneAPP *);
 
 static int failures = 0;
 
-#define MEMBER(name) {#name, offsetof(TZmienneSO, name)}
-static const struct {
+#define MEMBER(name)                                                                               \
+    {                                                                                              \
+#name, offsetof(TZmienneSO, name)                                                          \
+    }
+static const struct
+{
     const char *name;
     size_t offset;
 } byteMembers[] = {
-    MEMBER(IloscGrup),       MEMBER(IloscDet),        MEMBER(IloscModulow),
-    MEMBER(IloscDetObcych),  MEMBER(IloscProgF),      MEMBER(IloscProg),
-    MEMBER(IloscTerminow),   MEMBER(IloscGrupObcych), MEMBER(IloscSter),
-    MEMBER(IloscZmObcych),   MEMBER(IloscZmEksport),  MEMBER(IloscZmUzytkownika),
-    MEMBER(IloscKolejek),    MEMBER(IloscWy24V),      MEMBER(IloscPunktowMeld),
-    MEMBER(IloscStatystyk),  MEMBER(IloscProgowStat), MEMBER(NrPWE),
-    MEMBER(NrPAW),           MEMBER(NrPSOTU),
+    MEMBER(IloscGrup),      MEMBER(IloscDet),        MEMBER(IloscModulow),
+    MEMBER(IloscDetObcych), MEMBER(IloscProgF),      MEMBER(IloscProg),
+    MEMBER(IloscTerminow),  MEMBER(IloscGrupObcych), MEMBER(IloscSter),
+    MEMBER(IloscZmObcych),  MEMBER(IloscZmEksport),  MEMBER(IloscZmUzytkownika),
+    MEMBER(IloscKolejek),   MEMBER(IloscWy24V),      MEMBER(IloscPunktowMeld),
+    MEMBER(IloscStatystyk), MEMBER(IloscProgowStat), MEMBER(NrPWE),
+    MEMBER(NrPAW),          MEMBER(NrPSOTU),
 };
 
 static void fail(const char *line, const char *what, const char *got)
