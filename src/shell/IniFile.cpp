@@ -7,6 +7,8 @@
 
 TIniFile::TIniFile(QString path) : fPath(std::move(path))
 {
+    if (fPath.isEmpty())
+        return;
     QFile file(fPath);
     if (file.open(QIODevice::ReadOnly))
         parse(file.readAll());
@@ -15,7 +17,9 @@ TIniFile::TIniFile(QString path) : fPath(std::move(path))
 void TIniFile::parse(const QByteArray &bytes)
 {
     fSections.clear();
-    const QString text = QString::fromUtf8(bytes);
+    // Lines end in LF, CR LF or a lone CR, whichever system wrote the file.
+    QString text = QString::fromUtf8(bytes);
+    text.replace(u'\r', u'\n');
     QString section;
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();

@@ -126,6 +126,8 @@ private Q_SLOTS:
             << QByteArray("[Ogolne]\nAutoSaveTime=0\n") << 20 << 3 << 5 << false;
         QTest::newRow("boolean other than 1")
             << QByteArray("[Drukowanie]\nObramowanie strony=2\n") << 20 << 3 << 5 << true;
+        QTest::newRow("lone CR line ends")
+            << QByteArray("[Drukowanie]\rStrPionLewyM=6\rPozycja loga=1\r") << 6 << 1 << 5 << false;
         QTest::newRow("garbage lines")
             << QByteArray("\x01\x02=\n[\n=x\n;comment\n[Drukowanie]\nStrPionLewyM=8") << 8 << 3 << 5
             << false;
