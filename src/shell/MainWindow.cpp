@@ -215,7 +215,7 @@ void Tm::createCommands()
     });
 
     a = addCommand(QStringLiteral("ConnectAction"), QStringLiteral("&Połącz ze sterownikiem"));
-    a->setIcon(ConnectionIcon(1));
+    a->setIcon(style->standardIcon(QStyle::SP_DriveNetIcon));
     connect(a, &QAction::triggered, this, &Tm::connectToController);
     const QStringList liveCaptions = {
         QStringLiteral("Debugowanie zmiennych"), QStringLiteral("Display sterownika"),
