@@ -1,5 +1,7 @@
 #include "Package.h"
 
+#include "generation/Compiler.h"
+
 #include "model/AnsiText.h"
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -28,7 +30,7 @@ TPackageSource PackageSourceFromProject(const QString &workingFolder)
     source.fDescription = {id.City(), id.ObjectName(), id.ProgramVersion(), id.ProgramDate(),
                            AnsiToText(rc.NazwaSter)};
     source.fObjectFile = QDir(workingFolder).filePath(QStringLiteral("plik.so"));
-    source.fProjectFile = AnsiToText(PlikProjektu);
+    source.fProjectFile = ProjectFilePath(project);
     source.fMapFile = companion(source.fProjectFile, QStringLiteral(".svg"));
     source.fTrendsFile = companion(source.fProjectFile, QStringLiteral(".vxb"));
     source.fNetworkConf = project.NetworkConfiguration().ToString();
