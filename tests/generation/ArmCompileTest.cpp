@@ -223,51 +223,6 @@ protected:
 
 // --- The projects ---------------------------------------------------------------------------
 
-// The shared fixtures (the example project, the maximal project) do not write all of their user
-// data as the controller needs it: some conditions and output functions are bare expressions,
-// where a uchar function's text must return its value, and imported variables name a C type
-// where the index of their foreign controller belongs. This brings such data into shape and
-// leaves proper data alone.
-void makeCompilable()
-{
-    auto ret = [](TAnsiString &text) {
-        if (!EmptyStr(text) && !text.contains("return"))
-            text = "return (" + text + "\r\n);";
-    };
-    for (int k = 0; k < ZmImport.Count(); ++k) {
-        bool number = false;
-        AnsiToText(ZmImport[k].Typ).toInt(&number);
-        if (!number)
-            ZmImport[k].Typ = QByteArray::number(k % MaximalProject::Controllers);
-    }
-    for (int i = 1; i <= rc.IloscWy24V; ++i)
-        ret(Wy24V[i].Funkcja);
-    for (int p = 0; p < Programy.Ilosc(); ++p) {
-        TProgram *prog = Programy.GetProg(p);
-        if (IsFazowoGrupowy(prog)) {
-            for (TFazyFaza &f : Programy.GetProgFazowy(p)->Fazy) {
-                ret(f.WarPodtrzymania);
-                for (TWybor &w : f.Wybor)
-                    ret(w.Warunek);
-            }
-        } else if (IsGrupowy(prog)) {
-            TProgramGrupowy *g = Programy.GetProgGrupowy(p);
-            for (TFazaPG &f : g->Fazy) {
-                ret(f.WarPodtrzymania);
-                for (TWybor &w : f.Wybor)
-                    ret(w.Warunek);
-            }
-            for (TGrupaPG &gr : g->Grupy) {
-                for (TOkresPG &o : gr.Okres)
-                    ret(o.FDet);
-                for (TAnsiString *t : {&gr.FDetGlobalne, &gr.WarPrzedlGlobalny,
-                                       &gr.WarZatrzymaniaGrupy, &gr.BlokadaStartu})
-                    ret(*t);
-            }
-        }
-    }
-}
-
 TEST_F(ArmCompile, ExampleProject)
 {
     const QString example = QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg");
@@ -275,14 +230,12 @@ TEST_F(ArmCompile, ExampleProject)
     CzyscZmienne();
     SetProject(std::make_unique<TProject>());
     OdczytProjektu(example, GetCurrentProject());
-    makeCompilable();
     compileAndCheck();
 }
 
 TEST_F(ArmCompile, MaximalProject)
 {
     BuildMaximalProject();
-    makeCompilable();
     compileAndCheck();
 }
 

@@ -15,6 +15,12 @@ TAnsiString ansi(const QString &text)
     return TextToAnsi(text);
 }
 
+// A condition of the user notation is the body of a function that returns its value.
+TAnsiString condition(const TAnsiString &expression)
+{
+    return "return " + expression + ";";
+}
+
 TAnsiString numbered(const char *prefix, int n)
 {
     return QByteArray(prefix) + QByteArray::number(n);
@@ -240,8 +246,10 @@ void fillForeignAndOutputs()
         w.TypLampki = quint8(i % 2);
         w.grupa = quint8(1 + (i - 1) % Groups);
         w.Detektor = quint8(i);
-        w.Funkcja = i % 3 == 0 ? TAnsiString()
-                               : ansi(QStringLiteral("D%1 && !G%2 /* ż */").arg(i).arg(1 + i % 64));
+        w.Funkcja =
+            i % 3 == 0
+                ? TAnsiString()
+                : condition(ansi(QStringLiteral("D%1 && !G%2 /* ż */").arg(i).arg(1 + i % 64)));
     }
 }
 
@@ -260,7 +268,9 @@ void fillScheduleAndVariables()
         ZmGlobalne.Add(numbered("zg", i), i % 2 ? "int" : "uchar",
                        ansi(QStringLiteral("zmienna globalna – licznik %1").arg(i)),
                        QByteArray::number(i));
-        ZmImport.Add(numbered("zi", i), "uchar", ansi(QStringLiteral("odbierana z sąsiada")), "0");
+        // The type of an imported variable names the foreign controller it comes from.
+        ZmImport.Add(numbered("zi", i), QByteArray::number((i - 1) % Controllers),
+                     ansi(QStringLiteral("odbierana z sąsiada")), "0");
         ZmExport.Add(numbered("ze", i), "uchar", ansi(QStringLiteral("wysyłana do sąsiada")), "1");
         UserVars.append({QStringLiteral("uv%1").arg(i), i * (i % 2 ? 1 : -1),
                          QStringLiteral("Zmienna użytkownika nr %1").arg(i), i % 3 == 0});
@@ -278,7 +288,7 @@ void fillWybor(TWybory &wybor, int phase)
 {
     for (int k = 1; k <= MaxWybor; ++k)
         wybor[k] = {quint8(1 + (phase + k) % Phases),
-                    numbered("D", k) + " && zg1 > " + QByteArray::number(phase)};
+                    condition(numbered("D", k) + " && zg1 > " + QByteArray::number(phase))};
 }
 
 void fillPhaseGroupProgram(TProgramFazowoGrupowy &p)
@@ -298,7 +308,7 @@ void fillPhaseGroupProgram(TProgramFazowoGrupowy &p)
         faza.Opcje = f == 1 ? (OpcjaFazyPoczatkowa | OpcjaFazyStartowa) : OpcjaFazyZmianaProgramu;
         for (int k = 1; k <= MaxOkresyFG; ++k)
             faza.Okresy[k] = quint8(5 + k + f % 4);
-        faza.WarPodtrzymania = numbered("D", f) + " || " + numbered("D", f + 1);
+        faza.WarPodtrzymania = condition(numbered("D", f) + " || " + numbered("D", f + 1));
         faza.PrzedWyborem = ansi(QStringLiteral("zg2 = %1; // przed wyborem").arg(f));
         faza.PoWyborze = ansi(QStringLiteral("zg3 = %1; // po wyborze").arg(f));
         fillWybor(faza.Wybor, f);
@@ -316,7 +326,7 @@ void fillGroupProgram(TProgramGrupowy &p)
         faza.Opcje = f % 2 ? 0x20 : 0x01;
         faza.Tmin = quint8(5 + f % 5);
         faza.TMax = quint8(30 + f);
-        faza.WarPodtrzymania = numbered("D", f + 10);
+        faza.WarPodtrzymania = condition(numbered("D", f + 10));
         faza.PrzedWyborem = "zg4 = 1;";
         faza.PoWyborze = "zg4 = 0;";
         fillWybor(faza.Wybor, f);
@@ -325,16 +335,16 @@ void fillGroupProgram(TProgramGrupowy &p)
         TGrupaPG &grupa = p.Grupy[g];
         grupa.NrGrupy = quint8(g);
         for (int k = 1; k <= MaxOkresow; ++k)
-            grupa.Okres[k] = {quint8(k + g % 5), quint8(k % 8), numbered("D", k + g),
+            grupa.Okres[k] = {quint8(k + g % 5), quint8(k % 8), condition(numbered("D", k + g)),
                               k % 2 ? TAnsiString("zg5++;") : TAnsiString()};
         grupa.Opcje = quint16(g * 3);
         grupa.IleDet = quint8(g % 33);
         for (int d = 1; d <= grupa.IleDet; ++d)
             grupa.Detektory[d] = quint8(d + g);
-        grupa.FDetGlobalne = numbered("D", g) + " && " + numbered("D", g + 64);
-        grupa.WarPrzedlGlobalny = numbered("D", g + 128);
-        grupa.WarZatrzymaniaGrupy = g % 2 ? TAnsiString("zg6 > 3") : TAnsiString();
-        grupa.BlokadaStartu = ansi(QStringLiteral("zg7 /* blokada – ż */"));
+        grupa.FDetGlobalne = condition(numbered("D", g) + " && " + numbered("D", g + 64));
+        grupa.WarPrzedlGlobalny = condition(numbered("D", g + 128));
+        grupa.WarZatrzymaniaGrupy = g % 2 ? condition("zg6 > 3") : TAnsiString();
+        grupa.BlokadaStartu = condition(ansi(QStringLiteral("zg7 /* blokada – ż */")));
     }
 }
 
