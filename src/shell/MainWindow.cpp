@@ -3,6 +3,9 @@
 #include "equipment/EquipmentWindow.h"
 #include "generation/Compiler.h"
 #include "generation/CompilerErrorsWindow.h"
+#include "generation/ExportDialog.h"
+#include "generation/Package.h"
+#include "generation/PackageCommand.h"
 #include "import/SCATSImportDialog.h"
 #include "link/NetConsole2.h"
 #include "model/Error.h"
@@ -28,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -194,8 +198,10 @@ void Tm::createCommands()
     a = addCommand(QStringLiteral("KompilacjaProjektu"), QStringLiteral("&Kompilacja projektu"));
     a->setShortcut(QKeySequence(Qt::Key_F9));
     connect(a, &QAction::triggered, this, &Tm::kompilacjaProjektu);
-    addCommand(QStringLiteral("PaczkaDoPiku"), QStringLiteral("Do pliku"), false);
-    addCommand(QStringLiteral("exProgram"), QStringLiteral("Do sterownika"), false);
+    a = addCommand(QStringLiteral("PaczkaDoPiku"), QStringLiteral("Do pliku"));
+    connect(a, &QAction::triggered, this, &Tm::eksportDoPliku);
+    a = addCommand(QStringLiteral("exProgram"), QStringLiteral("Do sterownika"));
+    connect(a, &QAction::triggered, this, &Tm::eksportDoSterownika);
     a = addCommand(QStringLiteral("exPlikC"), QStringLiteral("Do pliku CPP"));
     connect(a, &QAction::triggered, this, [] {
         try {
@@ -387,6 +393,31 @@ void Tm::kompilacjaProjektu()
         TfKompErr::Execute(QStringLiteral("Kompilacja projektu"), output,
                            QStringLiteral("Kompilator zwrócił komunikaty. Szczegóły w pliku *.ERR"),
                            this);
+}
+
+void Tm::eksportDoPliku()
+{
+    // The package carries the project file as saved, so it is saved first.
+    if (!fSession.ZapiszProjekt())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    EksportDoPliku(CompilerSetup(), GetCurrentProject());
+}
+
+void Tm::eksportDoSterownika()
+{
+    if (!fExport) {
+        const auto compile = [] {
+            return AnsiToText(KompilacjaProjektu(QString(), CompilerSetup(), GetCurrentProject()));
+        };
+        const auto writePackage = [](QIODevice &out) {
+            TVLMPackage::WriteToStream(out, PackageSourceFromProject(CompilerSetup().KatalogTemp));
+        };
+        fExport = new TfExpProgram(compile, writePackage, this);
+    }
+    fExport->prepare();
+    fExport->exec();
 }
 
 void Tm::applySettings()

@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class TfKonfig;
+class TfExpProgram;
 class TNetConsole2;
 class TProjectSummaryWidget;
 class TSideBarWidget;
@@ -59,11 +60,14 @@ private:
     void applySettings();
     void connectToController();
     void kompilacjaProjektu();
+    void eksportDoPliku();
+    void eksportDoSterownika();
 
     TProjectSession fSession;
     TAutoSave fAutoSave;
     TNetConsole2 *fConsole;
     TfKonfig *fKonfig = nullptr;
+    TfExpProgram *fExport = nullptr; // lives for the run: login and password keep their text
     QHash<QString, QAction *> fCommands;
     QList<QAction *> fStepActions;
     QToolBar *fToolBar = nullptr;
