@@ -139,7 +139,7 @@ QByteArray GenerateCProgram(const TProject &project)
     w.Line("#include \"TypySO.h\"");
     w.Line("#include \"TypyAPP.h\"");
     for (int i = 0; i < NazwyDefiny.Count(); ++i)
-        w.Put(NazwyDefiny.Text(i)).Eol();
+        w.Text(NazwyDefiny.Text(i)).Eol();
     w.Line("struct TZmienneAPP *(_w);");
     w.Line("TZmienneSO *(_so);");
     PiszTKOL(w, project);
@@ -247,7 +247,7 @@ void PiszZmienneSO(TCWriter &w, const TProject &project)
     };
     for (const auto &[label, value] : times)
         w.Put(std::string_view(label)).Int(value).Line(",");
-    w.Put("/*Tryb pracy ster*/").Put(QByteArrayView(GetWorkMode(project))).Line(",");
+    w.Put("/*Tryb pracy ster*/").Bytes(GetWorkMode(project)).Line(",");
     w.Put("/*      Agregacja*/").Int(project.Aggregation()).Line(",");
     w.Put("/*  Agregacja pom*/").Int(project.Aggregation()).Line(",");
     w.Put("/*Tryb pośw. prz.*/").Int(rc.Przyciski).Line(",");
@@ -288,7 +288,7 @@ void PiszInitSO(TCWriter &w)
     w.Line("  _w=ws;");
     for (int i = 0; i < ZmExport.Count(); ++i) {
         w.Put("  _w->ZmienneEksportowe[").Int(i).Put("] = ");
-        w.Put(QByteArrayView(initialValue(ZmExport[i].initial))).Line(";");
+        w.Bytes(initialValue(ZmExport[i].initial)).Line(";");
     }
     w.Line("  _so = &ZmienneSO;");
     w.Line("  return &ZmienneSO;");

@@ -5,6 +5,8 @@
 #include "model/Tables.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -24,49 +26,64 @@ bool choiceFunctionWritten(const TProgram &program, int f, int choice, const TAn
     return f <= phasesInUse(program) && choice <= phasesInUse(program) && !EmptyStr(text);
 }
 
-// Head line, the user's text as it stands, closing line.
-void function(TCWriter &w, const char *head, const TAnsiString &text, const char *close = "}")
+// A generated name such as "_War2P3F1", or a function head built around one, in a small
+// fixed buffer: tens of thousands of them are made for a large project.
+class TName
 {
-    w.Line(head);
-    w.Put(QByteArrayView(AnsiToUtf8(text))).Eol();
-    w.Line(close);
-}
+public:
+    TName &add(std::string_view text)
+    {
+        for (const char c : text)
+            fText[fLength++] = c;
+        return *this;
+    }
+    TName &add(int number)
+    {
+        fLength = int(std::to_chars(fText + fLength, fText + sizeof fText, number).ptr - fText);
+        return *this;
+    }
+    std::string_view view() const { return {fText, size_t(fLength)}; }
 
-// A name such as "_WpP3F1" from its pieces: prefix, number, letter, number, ...
-struct TName
-{
-    char text[48];
+private:
+    char fText[80];
+    int fLength = 0;
 };
 
-TName name(const char *prefix, std::initializer_list<std::pair<const char *, int>> parts)
+// prefix, then each letter with its number: ("_War", {{"", 2}, {"P", 3}, {"F", 1}}).
+TName name(std::string_view prefix, std::initializer_list<std::pair<std::string_view, int>> parts)
 {
     TName n;
-    int len = std::snprintf(n.text, sizeof n.text, "%s", prefix);
+    n.add(prefix);
     for (const auto &[letter, number] : parts)
-        len += std::snprintf(n.text + len, sizeof n.text - size_t(len), "%s%d", letter, number);
+        n.add(letter).add(number);
     return n;
 }
 
-struct THead
+TName head(std::string_view type, const TName &n)
 {
-    char text[80];
-};
-
-THead head(const char *type, const TName &n)
-{
-    THead h;
-    std::snprintf(h.text, sizeof h.text, "%s %s(void) {", type, n.text);
+    TName h;
+    h.add(type).add(" ").add(n.view()).add("(void) {");
     return h;
 }
 
-// "_WpP3F1," when the function was written, "0," otherwise.
-void reference(TCWriter &w, bool written, const TName &n, const char *after = ",")
+// Head line, the user's text as it stands, closing line.
+void function(TCWriter &w, const TName &head, const TAnsiString &text, const char *close = "}")
+{
+    w.Line(head.view());
+    w.Bytes(AnsiToUtf8(text)).Eol();
+    w.Line(close);
+}
+
+// "_WpP3F1," when the function was written, "0," otherwise. The name is only made when it is
+// written: most references of a large project are empty.
+template <typename TMakeName>
+void reference(TCWriter &w, bool written, TMakeName makeName, std::string_view after = ",")
 {
     if (written)
-        w.Put(std::string_view(n.text));
+        w.Put(makeName().view());
     else
         w.Put('0');
-    w.Put(std::string_view(after));
+    w.Put(after);
 }
 
 void detectorList(TCWriter &w, const TFixedTable<quint8, MaxDetFazy> &detectors,
@@ -102,16 +119,15 @@ void PiszWarunkiPFG(TCWriter &w)
         for (int f = 1; f <= n; ++f) {
             const TFazyFaza &phase = fg.Fazy[f];
             if (!EmptyStr(phase.WarPodtrzymania))
-                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})).text,
+                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})),
                          phase.WarPodtrzymania);
             if (!EmptyStr(phase.PrzedWyborem))
-                function(w, head("void", name("_PrP", {{"", p}, {"F", f}})).text,
-                         phase.PrzedWyborem);
+                function(w, head("void", name("_PrP", {{"", p}, {"F", f}})), phase.PrzedWyborem);
             if (!EmptyStr(phase.PoWyborze))
-                function(w, head("void", name("_PoP", {{"", p}, {"F", f}})).text, phase.PoWyborze);
+                function(w, head("void", name("_PoP", {{"", p}, {"F", f}})), phase.PoWyborze);
             for (int c = 1; c <= n; ++c) {
                 if (!EmptyStr(phase.Wybor[c].Warunek))
-                    function(w, head("uchar", name("_War", {{"", c}, {"P", p}, {"F", f}})).text,
+                    function(w, head("uchar", name("_War", {{"", c}, {"P", p}, {"F", f}})),
                              phase.Wybor[c].Warunek);
             }
         }
@@ -129,16 +145,15 @@ void PiszWarunkiProgramuG(TCWriter &w)
         for (int f = 1; f <= n; ++f) {
             const TFazaPG &phase = gp.Fazy[f];
             if (!EmptyStr(phase.WarPodtrzymania))
-                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})).text,
+                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})),
                          phase.WarPodtrzymania);
             if (!EmptyStr(phase.PrzedWyborem))
-                function(w, head("void", name("_PrzWP", {{"", p}, {"F", f}})).text,
-                         phase.PrzedWyborem);
+                function(w, head("void", name("_PrzWP", {{"", p}, {"F", f}})), phase.PrzedWyborem);
             if (!EmptyStr(phase.PoWyborze))
-                function(w, head("void", name("_PoWP", {{"", p}, {"F", f}})).text, phase.PoWyborze);
+                function(w, head("void", name("_PoWP", {{"", p}, {"F", f}})), phase.PoWyborze);
             for (int c = 1; c <= n; ++c) {
                 if (!EmptyStr(phase.Wybor[c].Warunek))
-                    function(w, head("uchar", name("_W", {{"", c}, {"P", p}, {"F", f}})).text,
+                    function(w, head("uchar", name("_W", {{"", c}, {"P", p}, {"F", f}})),
                              phase.Wybor[c].Warunek);
             }
         }
@@ -147,24 +162,23 @@ void PiszWarunkiProgramuG(TCWriter &w)
             for (int i = 1; i <= MaxOkresow; ++i) {
                 const TOkresPG &period = group.Okres[i];
                 if (!EmptyStr(period.FDet))
-                    function(w, head("uchar", name("_FD", {{"", i}, {"P", p}, {"G", g}})).text,
+                    function(w, head("uchar", name("_FD", {{"", i}, {"P", p}, {"G", g}})),
                              period.FDet);
                 if (!EmptyStr(period.FZak))
-                    function(w, head("void", name("_FK", {{"", i}, {"P", p}, {"G", g}})).text,
+                    function(w, head("void", name("_FK", {{"", i}, {"P", p}, {"G", g}})),
                              period.FZak);
             }
             if (!EmptyStr(group.FDetGlobalne))
-                function(w, head("uchar", name("_FDGP", {{"", p}, {"G", g}})).text,
-                         group.FDetGlobalne, ";}");
+                function(w, head("uchar", name("_FDGP", {{"", p}, {"G", g}})), group.FDetGlobalne,
+                         ";}");
             if (!EmptyStr(group.WarPrzedlGlobalny))
-                function(w, head("uchar", name("_WPGP", {{"", p}, {"G", g}})).text,
+                function(w, head("uchar", name("_WPGP", {{"", p}, {"G", g}})),
                          group.WarPrzedlGlobalny);
             if (!EmptyStr(group.WarZatrzymaniaGrupy))
-                function(w, head("uchar", name("_WZGP", {{"", p}, {"G", g}})).text,
+                function(w, head("uchar", name("_WZGP", {{"", p}, {"G", g}})),
                          group.WarZatrzymaniaGrupy);
             if (!EmptyStr(group.BlokadaStartu))
-                function(w, head("uchar", name("_BSGP", {{"", p}, {"G", g}})).text,
-                         group.BlokadaStartu);
+                function(w, head("uchar", name("_BSGP", {{"", p}, {"G", g}})), group.BlokadaStartu);
         }
     }
 }
@@ -186,10 +200,14 @@ void PiszProgramFG(TCWriter &w, int p)
         w.Line("},   //Detektory");
         w.Put("{ // TPG[").Int(MaxFaz).Put("][").Int(MaxGrupPG).Line("] ");
         // Stored by target phase, declared by group: written transposed.
-        for (int k = 1; k <= MaxGrupPG; ++k) {
+        // Half of a large program file is this table: rows are taken once, not per cell.
+        const quint8 *targets[MaxFaz];
+        for (int m = 1; m <= MaxFaz; ++m)
+            targets[m - 1] = &phase.TPG[m][1];
+        for (int k = 0; k < MaxGrupPG; ++k) {
             w.Put('{');
-            for (int m = 1; m <= MaxFaz; ++m)
-                w.Int(phase.TPG[m][k]).Put(", ");
+            for (const quint8 *row : targets)
+                w.Byte(row[k], ", ");
             w.Put("},");
         }
         w.Line("},");
@@ -201,14 +219,17 @@ void PiszProgramFG(TCWriter &w, int p)
             w.Int(phase.Okresy[o]);
         }
         w.Line("},  // Okresy");
-        reference(w, phaseFunctionWritten(fg, f, phase.WarPodtrzymania),
-                  name("_WpP", {{"", p}, {"F", f}}));
+        reference(w, phaseFunctionWritten(fg, f, phase.WarPodtrzymania), [&] {
+            return name("_WpP", {{"", p}, {"F", f}});
+        });
         w.Eol();
-        reference(w, phaseFunctionWritten(fg, f, phase.PrzedWyborem),
-                  name("_PrP", {{"", p}, {"F", f}}));
+        reference(w, phaseFunctionWritten(fg, f, phase.PrzedWyborem), [&] {
+            return name("_PrP", {{"", p}, {"F", f}});
+        });
         w.Eol();
-        reference(w, phaseFunctionWritten(fg, f, phase.PoWyborze),
-                  name("_PoP", {{"", p}, {"F", f}}));
+        reference(w, phaseFunctionWritten(fg, f, phase.PoWyborze), [&] {
+            return name("_PoP", {{"", p}, {"F", f}});
+        });
         w.Eol();
         w.Line("{");
         // Only the choices with a function, packed from the start of the array.
@@ -217,7 +238,7 @@ void PiszProgramFG(TCWriter &w, int p)
             if (!choiceFunctionWritten(fg, f, c, choice.Warunek))
                 continue;
             w.Put('{').Int(choice.Faza).Put(", ");
-            w.Put(std::string_view(name("_War", {{"", c}, {"P", p}, {"F", f}}).text)).Put("}, ");
+            w.Put(name("_War", {{"", c}, {"P", p}, {"F", f}}).view()).Put("}, ");
         }
         w.Line("},");
         w.Line(f == MaxFaz ? "}}" : "},");
@@ -239,21 +260,28 @@ void PiszProgramG(TCWriter &w, int p)
         w.Line(",");
         w.Int(phase.Opcje).Put(", ").Int(phase.Tmin).Put(", ").Int(phase.TMax);
         w.Line(", // Opcje, Tmin, Tmax");
-        reference(w, phaseFunctionWritten(gp, f, phase.WarPodtrzymania),
-                  name("_WpP", {{"", p}, {"F", f}}));
+        reference(w, phaseFunctionWritten(gp, f, phase.WarPodtrzymania), [&] {
+            return name("_WpP", {{"", p}, {"F", f}});
+        });
         w.Eol();
-        reference(w, phaseFunctionWritten(gp, f, phase.PrzedWyborem),
-                  name("_PrzWP", {{"", p}, {"F", f}}));
+        reference(w, phaseFunctionWritten(gp, f, phase.PrzedWyborem), [&] {
+            return name("_PrzWP", {{"", p}, {"F", f}});
+        });
         w.Eol();
-        reference(w, phaseFunctionWritten(gp, f, phase.PoWyborze),
-                  name("_PoWP", {{"", p}, {"F", f}}));
+        reference(w, phaseFunctionWritten(gp, f, phase.PoWyborze), [&] {
+            return name("_PoWP", {{"", p}, {"F", f}});
+        });
         w.Eol();
         w.Put("/* Wybor */{");
         for (int c = 1; c <= MaxWybor; ++c) {
             const TWybor &choice = phase.Wybor[c];
             w.Put('{').Int(choice.Faza).Put(", ");
-            reference(w, choiceFunctionWritten(gp, f, c, choice.Warunek),
-                      name("_W", {{"", c}, {"P", p}, {"F", f}}), "},");
+            reference(
+                w, choiceFunctionWritten(gp, f, c, choice.Warunek),
+                [&] {
+                    return name("_W", {{"", c}, {"P", p}, {"F", f}});
+                },
+                "},");
         }
         w.Line("}");
         w.Line("},");
@@ -266,21 +294,39 @@ void PiszProgramG(TCWriter &w, int p)
         for (int i = 1; i <= MaxOkresow; ++i) {
             const TOkresPG &period = group.Okres[i];
             w.Put('{').Int(period.T).Put(',').Int(period.K).Put(',');
-            reference(w, !EmptyStr(period.FDet), name("_FD", {{"", i}, {"P", p}, {"G", g}}));
-            reference(w, !EmptyStr(period.FZak), name("_FK", {{"", i}, {"P", p}, {"G", g}}), "},");
+            reference(w, !EmptyStr(period.FDet), [&] {
+                return name("_FD", {{"", i}, {"P", p}, {"G", g}});
+            });
+            reference(
+                w, !EmptyStr(period.FZak),
+                [&] {
+                    return name("_FK", {{"", i}, {"P", p}, {"G", g}});
+                },
+                "},");
         }
         w.Line("},");
         w.Int(group.Opcje).Put(',').Int(group.IleDet).Line(", // opcje, ile det");
         w.Put("/* Detektory */ {");
         detectorList(w, group.Detektory, ",");
         w.Line("},");
-        reference(w, !EmptyStr(group.FDetGlobalne), name("_FDGP", {{"", p}, {"G", g}}));
+        reference(w, !EmptyStr(group.FDetGlobalne), [&] {
+            return name("_FDGP", {{"", p}, {"G", g}});
+        });
         w.Eol();
-        reference(w, !EmptyStr(group.WarPrzedlGlobalny), name("_WPGP", {{"", p}, {"G", g}}));
+        reference(w, !EmptyStr(group.WarPrzedlGlobalny), [&] {
+            return name("_WPGP", {{"", p}, {"G", g}});
+        });
         w.Eol();
-        reference(w, !EmptyStr(group.WarZatrzymaniaGrupy), name("_WZGP", {{"", p}, {"G", g}}));
+        reference(w, !EmptyStr(group.WarZatrzymaniaGrupy), [&] {
+            return name("_WZGP", {{"", p}, {"G", g}});
+        });
         w.Eol();
-        reference(w, !EmptyStr(group.BlokadaStartu), name("_BSGP", {{"", p}, {"G", g}}), "},");
+        reference(
+            w, !EmptyStr(group.BlokadaStartu),
+            [&] {
+                return name("_BSGP", {{"", p}, {"G", g}});
+            },
+            "},");
         w.Eol();
     }
     w.Line("},");
@@ -360,7 +406,7 @@ void PiszSetProgram(TCWriter &w)
         w.Line(f.comment);
         w.Line(f.head);
         w.EmptyLine();
-        w.Put(QByteArrayView(AnsiToUtf8(f.text))).Eol();
+        w.Bytes(AnsiToUtf8(f.text)).Eol();
         w.Line(f.close);
     }
 }

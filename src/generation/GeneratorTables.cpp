@@ -196,7 +196,7 @@ void PiszDetektory(TCWriter &w)
     for (int i = 1; i <= n; ++i) {
         const TDetektor &d = Detektory[i];
         w.Put('{').Int(d.Adr, 2).Put(", ").Int(d.Kanal, 2).Put(", ");
-        w.Put(QByteArrayView(TypDetektora(d.Typ))).Put(", ");
+        w.Bytes(TypDetektora(d.Typ)).Put(", ");
         w.Int(BoolToByte(d.Liczy)).Put(", ").Int(BoolToByte(d.Negacja)).Put(", ");
         w.Int(d.Awaria).Put(", ").QuotedAnsi(d.Nazwa).Put(", ").Int(d.Lampka).Put(", ");
         w.Int(d.NrExt).Put(", ").Int(d.Length).Line("},");
@@ -223,7 +223,7 @@ void WriteQueueChannels(TCWriter &w, const QList<TQueueChannel> &channels)
                 w.Put(',');
             w.Put('{').Int(quint8(q.OutDetectors.at(i) - 1)).Put(",-1}");
         }
-        w.Put("}}, // ").Put(q.Name).Eol();
+        w.Put("}}, // ").Text(q.Name).Eol();
     }
     w.Line("};");
 }
@@ -386,9 +386,9 @@ void PiszPracaSieciowa(TCWriter &w, const TProject &project)
         break;
     }
     w.Line("// koordynacja_we, koordynacja_wy, wymiana_danych, zrodlo_czasu, monitoring");
-    w.Put("TPracaSieciowa PracaSieciowa = {").Put(QByteArrayView(in)).Put(", ");
-    w.Put(QByteArrayView(out)).Put(", ").Put(QByteArrayView(exchange)).Put(", ");
-    w.Put(QByteArrayView(time)).Line(", CHUB_ETHERNET};");
+    w.Put("TPracaSieciowa PracaSieciowa = {").Bytes(in).Put(", ");
+    w.Bytes(out).Put(", ").Bytes(exchange).Put(", ");
+    w.Bytes(time).Line(", CHUB_ETHERNET};");
 }
 
 void PiszGrupyTrends(TCWriter &w)
@@ -439,7 +439,7 @@ void PiszWy24V(TCWriter &w)
         if (!hasFunction(o.Funkcja))
             continue;
         w.Put("uchar _fWy24V_").Int(i).Line("(void) {");
-        w.Put(QByteArrayView(AnsiToUtf8(o.Funkcja))).Eol();
+        w.Bytes(AnsiToUtf8(o.Funkcja)).Eol();
         w.Line("}");
     }
     w.Put("TWy24V Wy24V[").Int(n).Line("]={");

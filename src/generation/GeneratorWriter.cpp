@@ -1,5 +1,6 @@
 #include "generation/GeneratorWriter.h"
 
+#include <array>
 #include <charconv>
 
 QByteArray CStringLiteralBody(QByteArrayView utf8, bool crLfAsNewline)
@@ -57,15 +58,22 @@ QByteArray AnsiToUtf8(const TAnsiString &ansi)
     return ansi;
 }
 
-TCWriter &TCWriter::Int(long long value, int width)
+void TCWriter::grow(size_t capacity)
+{
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (fSize > 0)
+        std::memcpy(data.get(), fData.get(), fSize);
+    fData = std::move(data);
+    fCapacity = capacity;
+}
+
+TCWriter &TCWriter::IntSlow(long long value, int width)
 {
     char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    const int length = int(result.ptr - digits);
-    if (width > length)
-        fBuffer.append(size_t(width - length), ' ');
-    fBuffer.append(digits, size_t(length));
-    return *this;
+    const int length = int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    for (int pad = width - length; pad > 0; --pad)
+        Put(' ');
+    return Put(std::string_view(digits, size_t(length)));
 }
 
 TCWriter &TCWriter::Hex(unsigned long long value, int digits)
@@ -73,19 +81,23 @@ TCWriter &TCWriter::Hex(unsigned long long value, int digits)
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value, 16);
     const int length = int(result.ptr - text);
-    if (digits > length)
-        fBuffer.append(size_t(digits - length), '0');
+    const int pad = digits > length ? digits - length : 0;
+    reserve(size_t(pad + length));
+    char *out = fData.get() + fSize;
+    for (int i = 0; i < pad; ++i)
+        *out++ = '0';
     for (int i = 0; i < length; ++i) {
         const char c = text[i];
-        fBuffer.push_back(c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c);
+        *out++ = c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c;
     }
+    fSize += size_t(pad + length);
     return *this;
 }
 
 TCWriter &TCWriter::Quoted(QByteArrayView utf8, bool crLfAsNewline)
 {
-    fBuffer.push_back('"');
-    Put(QByteArrayView(CStringLiteralBody(utf8, crLfAsNewline)));
-    fBuffer.push_back('"');
+    Put('"');
+    Bytes(CStringLiteralBody(utf8, crLfAsNewline));
+    Put('"');
     return *this;
 }

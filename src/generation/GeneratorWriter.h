@@ -9,7 +9,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 // The body of a C string literal (without the quotes) for UTF-8 text: quotation marks,
@@ -24,26 +27,33 @@ QByteArray AnsiToUtf8(const TAnsiString &ansi);
 class TCWriter
 {
 public:
-    TCWriter() { fBuffer.reserve(1 << 20); }
+    TCWriter() { grow(1 << 20); }
 
-    // Raw text (ASCII or UTF-8).
+    // Raw text (ASCII or UTF-8). A literal's length is known where it is written, so its copy
+    // compiles to a few moves.
+    template <size_t N>
+    TCWriter &Put(const char (&literal)[N])
+    {
+        append(literal, N - 1);
+        return *this;
+    }
     TCWriter &Put(std::string_view text)
     {
-        fBuffer.append(text);
+        append(text.data(), text.size());
         return *this;
     }
-    TCWriter &Put(const char *text) { return Put(std::string_view(text)); }
-    TCWriter &Put(QByteArrayView text)
-    {
-        fBuffer.append(text.data(), size_t(text.size()));
-        return *this;
-    }
-    TCWriter &Put(const QString &text) { return Put(QByteArrayView(text.toUtf8())); }
     TCWriter &Put(char c)
     {
-        fBuffer.push_back(c);
+        reserve(1);
+        fData[fSize++] = c;
         return *this;
     }
+    TCWriter &Bytes(QByteArrayView bytes)
+    {
+        append(bytes.data(), size_t(bytes.size()));
+        return *this;
+    }
+    TCWriter &Text(const QString &text) { return Bytes(text.toUtf8()); }
 
     // CR LF.
     TCWriter &Eol() { return Put(std::string_view("\r\n")); }
@@ -51,7 +61,37 @@ public:
     TCWriter &EmptyLine() { return Eol(); }
 
     // Decimal, right-aligned in width characters when width is given ("%3d").
-    TCWriter &Int(long long value, int width = 0);
+    TCWriter &Int(long long value, int width = 0)
+    {
+        // Nearly every number of the tables is a byte: its digits come from a table.
+        if (value >= 0 && value < 256) {
+            const TDigits &d = ByteDigits[size_t(value)];
+            reserve(size_t(3 + std::max(width, 0)));
+            char *out = fData.get() + fSize;
+            for (int pad = width - d.length; pad > 0; --pad)
+                *out++ = ' ';
+            out[0] = d.text[0];
+            out[1] = d.text[1];
+            out[2] = d.text[2];
+            fSize = size_t(out + d.length - fData.get());
+            return *this;
+        }
+        return IntSlow(value, width);
+    }
+    // A byte in decimal followed by a literal such as ", ", in one step.
+    template <size_t N>
+    TCWriter &Byte(quint8 value, const char (&then)[N])
+    {
+        const TDigits &d = ByteDigits[value];
+        reserve(3 + N);
+        char *out = fData.get() + fSize;
+        out[0] = d.text[0];
+        out[1] = d.text[1];
+        out[2] = d.text[2];
+        std::memcpy(out + d.length, then, N - 1);
+        fSize += size_t(d.length) + N - 1;
+        return *this;
+    }
     // Upper-case hexadecimal without leading zeros ("%X"), or with at least digits digits.
     TCWriter &Hex(unsigned long long value, int digits = 0);
     // A C string literal with its quotation marks.
@@ -62,9 +102,41 @@ public:
         return Quoted(QByteArrayView(AnsiToUtf8(ansi)));
     }
 
-    const std::string &Buffer() const { return fBuffer; }
-    QByteArray ToByteArray() const { return QByteArray(fBuffer.data(), qsizetype(fBuffer.size())); }
+    std::string_view Buffer() const { return {fData.get(), fSize}; }
+    QByteArray ToByteArray() const { return QByteArray(fData.get(), qsizetype(fSize)); }
 
 private:
-    std::string fBuffer;
+    struct TDigits
+    {
+        char text[3];
+        char length;
+    };
+    static constexpr std::array<TDigits, 256> ByteDigits = [] {
+        std::array<TDigits, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            TDigits &d = table[size_t(v)];
+            d.length = char(v < 10 ? 1 : v < 100 ? 2 : 3);
+            for (int i = d.length - 1, rest = v; i >= 0; --i, rest /= 10)
+                d.text[i] = char('0' + rest % 10);
+        }
+        return table;
+    }();
+
+    TCWriter &IntSlow(long long value, int width);
+    void reserve(size_t n)
+    {
+        if (fSize + n > fCapacity)
+            grow(std::max(fCapacity * 2, fSize + n));
+    }
+    void append(const char *data, size_t n)
+    {
+        reserve(n);
+        std::memcpy(fData.get() + fSize, data, n);
+        fSize += n;
+    }
+    void grow(size_t capacity);
+
+    std::unique_ptr<char[]> fData;
+    size_t fSize = 0;
+    size_t fCapacity = 0;
 };
