@@ -6,6 +6,8 @@
 // of names an object may not take because the generated program or its headers already use them.
 #pragma once
 
+#include "model/ReservedNames.h"
+
 #include "generation/CompilerSetup.h"
 #include "model/AnsiText.h"
 
@@ -90,11 +92,8 @@ bool SyntaxCheck(const QString &functionName, int kind, const TAnsiString &text,
 
 // --- Names an object may not take ----------------------------------------------------------
 
-// True when a #define of this name would break the generated program or the check header: a C
-// keyword, a name the C headers or the generated file use (types, constants, tables, members
-// reached through _w, generated function names such as _War2P1F1, n and ws), a fixed word of the
-// notation, a name predefined by the compiler (linux, unix) or any name starting with "__".
-bool IsReservedName(const QString &name);
+// IsReservedName (model/ReservedNames.h): a C keyword, a name the C headers or the generated
+// file use, a fixed word of the notation, a compiler-predefined name or any name starting "__".
 
 // The macro names the notation derives from an object's name ("G1" → "G1", "G1_K", "G1_S", …).
 enum class TNameCategory {

@@ -1,5 +1,7 @@
 #include "model/Names.h"
 
+#include "model/ReservedNames.h"
+
 #include "model/Programs.h"
 #include "model/Tables.h"
 
@@ -142,7 +144,8 @@ int IndexOfDetektor(const QString &s)
 
 bool TValidator::IsVariableName(const QString &name, QString *error)
 {
-    if (CzyNazwa(name))
+    // A reserved name is a valid identifier that would still break the generated program.
+    if (CzyNazwa(name) && !IsReservedName(name))
         return true;
     if (error)
         *error = QStringLiteral("Nazwa \"%1\" jest nieprawidłowa").arg(name);

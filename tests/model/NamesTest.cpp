@@ -123,6 +123,20 @@ TEST_F(NameSearch, Validator)
     EXPECT_FALSE(TValidator::IsVariableName(QStringLiteral("a-b")));
 }
 
+TEST(Validator, RefusesNamesThatWouldBreakTheGeneratedProgram)
+{
+    // C keywords, identifiers of the generated file and the headers, generated function names.
+    for (const char *name : {"int", "while", "n", "ws", "Grupy", "Programy", "TMZ", "ZmienneSO",
+                             "InitSO", "_War2P1F1", "__x", "linux", "Czas", "uchar"}) {
+        QString error;
+        EXPECT_FALSE(TValidator::IsValidVarName(QString::fromLatin1(name), &error)) << name;
+        EXPECT_EQ(error,
+                  QStringLiteral("Nazwa \"%1\" jest nieprawidłowa").arg(QLatin1String(name)));
+    }
+    for (const char *name : {"G1", "Grupy1", "n1", "Dwe", "_x"})
+        EXPECT_TRUE(TValidator::IsVariableName(QString::fromLatin1(name))) << name;
+}
+
 TEST(NameTables, CodesAndOutOfRange)
 {
     EXPECT_EQ(NameOf(TypyGrup, tgrYB), QStringLiteral("Żółta mig"));
