@@ -1,9 +1,6 @@
 // Writes seeds for fuzz_legacy_reader: the sample project of the legacy reader tests in every
 // release, in the fuzz target's form (release byte, then the content after the header).
-//
-// The writer of the old format lives in the test tree, which a fuzz build does not compile as a
-// library, so its source is compiled into this program.
-#include "files/legacy/LegacyFileWriter.cpp"
+#include "files/legacy/LegacyFileWriter.h"
 
 #include <QDir>
 #include <QFile>

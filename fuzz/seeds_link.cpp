@@ -6,6 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 QByteArray Hex(int bytes, int seed)
@@ -16,12 +19,16 @@ QByteArray Hex(int bytes, int seed)
     return raw.toHex();
 }
 
+// A seed that cannot be written ends the program with a failure, so the fuzz run never goes on
+// with fewer seeds than meant.
 void Write(const QString &folder, const QString &name, const QByteArray &content)
 {
     QDir().mkpath(folder);
     QFile file(folder + QLatin1Char('/') + name);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
 }
 
 } // namespace

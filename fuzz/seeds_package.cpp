@@ -1,16 +1,20 @@
 // Writes seed packages for fuzz_package: both writers, with and without optional members.
 #include "generation/Package.h"
+#include "model/Error.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     if (argc != 2)
         return 2;
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("fuzz_package"));
+    const QString out =
+        QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("fuzz_package"));
     QDir().mkpath(out);
     QTemporaryDir dir;
     TPackageSource source;
@@ -28,9 +32,17 @@ int main(int argc, char *argv[])
     map.write("<svg xmlns='http://www.w3.org/2000/svg'/>");
     map.close();
 
-    QFile upload(out + QStringLiteral("/upload.vlp"));
-    upload.open(QIODevice::WriteOnly);
-    TVLMPackage::WriteToStream(upload, source);
-    PlikDanych(source, out + QStringLiteral("/file.vlp"));
+    try {
+        QFile upload(out + QStringLiteral("/upload.vlp"));
+        if (!upload.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(upload.fileName()));
+            return 1;
+        }
+        TVLMPackage::WriteToStream(upload, source);
+        PlikDanych(source, out + QStringLiteral("/file.vlp"));
+    } catch (const TError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     return 0;
 }
