@@ -53,8 +53,8 @@ for t in $targets; do
         tail -n 60 "$logs/$t.log"
         for f in "$findings/$t"-*; do
             if [ -f "$f" ]; then
-                echo "-- input $f (base64):"
-                base64 -w 100 "$f" | head -n 40
+                echo "-- input $f ($(stat -c %s "$f") bytes; base64 of the first 3000):"
+                head -c 3000 "$f" | base64 -w 100
             fi
         done
     fi
