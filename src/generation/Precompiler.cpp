@@ -27,30 +27,39 @@ int TSortedNames::Compare(const QString &a, const QString &b)
 
 bool TSortedNames::Add(const QString &text, int kind)
 {
-    const auto at = std::lower_bound(fItems.begin(), fItems.end(), text,
-                                     [](const std::pair<QString, int> &item, const QString &t) {
-                                         return Compare(item.first, t) < 0;
-                                     });
-    if (at != fItems.end() && at->first == text)
+    if (fKeys.contains(text))
         return false;
-    fItems.insert(at, {text, kind});
+    fKeys.insert(text);
+    fItems.emplace_back(text, kind);
+    fSorted = false;
     return true;
+}
+
+const std::vector<std::pair<QString, int>> &TSortedNames::sorted() const
+{
+    if (!fSorted) {
+        std::sort(fItems.begin(), fItems.end(),
+                  [](const auto &a, const auto &b) { return Compare(a.first, b.first) < 0; });
+        fSorted = true;
+    }
+    return fItems;
 }
 
 int TSortedNames::IndexOf(const QString &text) const
 {
-    const auto at = std::lower_bound(fItems.begin(), fItems.end(), text,
+    const auto &items = sorted();
+    const auto at = std::lower_bound(items.begin(), items.end(), text,
                                      [](const std::pair<QString, int> &item, const QString &t) {
                                          return Compare(item.first, t) < 0;
                                      });
-    return at != fItems.end() && at->first == text ? int(at - fItems.begin()) : -1;
+    return at != items.end() && at->first == text ? int(at - items.begin()) : -1;
 }
 
 QStringList TSortedNames::Texts() const
 {
     QStringList out;
     out.reserve(int(fItems.size()));
-    for (const auto &item : fItems)
+    for (const auto &item : sorted())
         out.append(item.first);
     return out;
 }

@@ -11,6 +11,7 @@
 #include "generation/CompilerSetup.h"
 #include "model/AnsiText.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,19 +37,30 @@ class TSortedNames
 public:
     // False when the text was already present.
     bool Add(const QString &text, int kind = rnBrak);
-    void Clear() { fItems.clear(); }
+    void Clear()
+    {
+        fItems.clear();
+        fKeys.clear();
+        fSorted = true;
+    }
 
     int Count() const { return int(fItems.size()); }
-    const QString &Text(int i) const { return fItems.at(size_t(i)).first; }
-    int Kind(int i) const { return fItems.at(size_t(i)).second; }
+    const QString &Text(int i) const { return sorted().at(size_t(i)).first; }
+    int Kind(int i) const { return sorted().at(size_t(i)).second; }
     int IndexOf(const QString &text) const; // -1 when absent
-    bool Contains(const QString &text) const { return IndexOf(text) >= 0; }
+    bool Contains(const QString &text) const { return fKeys.contains(text); }
     QStringList Texts() const;
 
     static int Compare(const QString &a, const QString &b);
 
 private:
-    std::vector<std::pair<QString, int>> fItems;
+    // Entries are collected unsorted and sorted once when first read: the lists are rebuilt
+    // for every generation and hold thousands of entries.
+    const std::vector<std::pair<QString, int>> &sorted() const;
+
+    mutable std::vector<std::pair<QString, int>> fItems;
+    mutable bool fSorted = true;
+    QSet<QString> fKeys;
 };
 
 // The completion entries ("uchar G1_K", "fun Swieto(schar offset):uchar", …) with their kinds.
