@@ -1,6 +1,6 @@
 // Speed of the two ways outside data enters a project: reading an old binary project file and
 // loading and importing a SCATS XML201 file, each at the largest size the tables hold.
-#include "files/legacy/LegacyFileWriter.cpp" // the old-format writer of the test tree
+#include "files/legacy/LegacyFileWriter.h"
 #include "import/SCATSXml.h"
 
 #include "files/LegacyReader.h"
