@@ -5,5 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 1500) | tee build/ctest.log
 bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
+# The suite's verdict once more, as the last line.
+grep -E 'tests passed|tests failed' build/ctest.log | tail -n 1
