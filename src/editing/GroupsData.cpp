@@ -204,8 +204,9 @@ bool TGroupsData::SetCell(int r, int column, const QString &entry)
     case gcTyp:
         return setCode(TypyGrupOkna, text, g.Typ);
     case gcNazwa:
-        g.Nazwa = TextToAnsi(text.isEmpty() || validName(text) ? text : BadNameText);
-        return text.isEmpty() || validName(text);
+        // A reserved word is an identifier: it stays in the cell and the store names it.
+        g.Nazwa = TextToAnsi(text.isEmpty() || CzyNazwa(text) ? text : BadNameText);
+        return text.isEmpty() || CzyNazwa(text);
     case gcSygnalizatory:
         g.Sygnalizatory = TextToAnsi(text);
         return true;
