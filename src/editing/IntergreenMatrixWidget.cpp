@@ -88,7 +88,7 @@ public:
 protected:
     QSize sizeHint() const override
     {
-        return {QHeaderView::sizeHint().width(), BandHeight() + fLabelHeight};
+        return {length(), BandHeight() + fLabelHeight};
     }
     void paintSection(QPainter *painter, const QRect &rect, int section) const override
     {
@@ -142,7 +142,7 @@ public:
 protected:
     QSize sizeHint() const override
     {
-        return {BandWidth() + fLabelWidth, QHeaderView::sizeHint().height()};
+        return {BandWidth() + fLabelWidth, length()};
     }
     void paintSection(QPainter *painter, const QRect &rect, int section) const override
     {
@@ -324,14 +324,11 @@ void TIntergreenMatrixView::Rebuild()
 
 void TIntergreenMatrixView::CommitEdit()
 {
-    if (QWidget *editor = indexWidget(currentIndex()))
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
         commitData(editor);
-    if (state() == QAbstractItemView::EditingState) {
-        QWidget *editor = QApplication::focusWidget();
-        if (editor && isAncestorOf(editor)) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 

@@ -43,6 +43,12 @@ TIntergreenMatrixBaseWindow::TIntergreenMatrixBaseWindow(TProject &project, QWid
     resize(size);
 }
 
+TIntergreenMatrixBaseWindow::~TIntergreenMatrixBaseWindow()
+{
+    // The grid reads the matrix and the labels, which are gone before QWidget deletes children.
+    delete fGrid;
+}
+
 void TIntergreenMatrixBaseWindow::SetMatrix(const TIntergreenMatrix &matrix)
 {
     fMatrix = matrix;

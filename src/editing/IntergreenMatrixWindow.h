@@ -21,6 +21,7 @@ public:
     TIntergreenMatrixBaseWindow(TProject &project, QWidget *owner,
                                 const TIntergreenMatrix &matrix,
                                 TIntergreenKind kind = TIntergreenKind::Correction);
+    ~TIntergreenMatrixBaseWindow() override;
 
     // Copies the matrix and rebuilds the grid.
     void SetMatrix(const TIntergreenMatrix &matrix);

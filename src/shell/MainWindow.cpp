@@ -1,11 +1,14 @@
 #include "shell/MainWindow.h"
 
+#include "editing/GroupsWindow.h"
+#include "editing/IntergreenMatrixWindow.h"
 #include "equipment/EquipmentWindow.h"
 #include "generation/Compiler.h"
 #include "generation/CompilerErrorsWindow.h"
 #include "generation/ExportDialog.h"
 #include "generation/Package.h"
 #include "generation/PackageCommand.h"
+#include "generation/Precompiler.h"
 #include "import/SCATSImportDialog.h"
 #include "link/NetConsole2.h"
 #include "model/Error.h"
@@ -187,8 +190,8 @@ void Tm::createCommands()
 
     // The guided steps; a step whose editor is not part of this program yet stays disabled.
     for (int i = 0; i < TKreator::StepCount; ++i) {
-        // Identification and equipment have their windows; the other steps' editors come later.
-        const bool available = i <= 1;
+        // The steps whose editors are part of this program; the others come later.
+        const bool available = i <= 1 || i == 5 || i == 7;
         a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
         connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
         fStepActions << a;
@@ -338,6 +341,18 @@ void Tm::RunStep(int step)
         if (ShowEquipmentWindow(this))
             fSession.Kreator().SetMenu(true);
         fSummary->Refresh(fSession.FileName());
+        break;
+    case 5:
+        // The windows mark the project changed themselves when a store changed it.
+        if (ShowGroupsWindow(this))
+            fSession.Kreator().SetMenu(true);
+        // The user notation follows the groups' names.
+        TworzNazwy();
+        fSummary->Refresh(fSession.FileName());
+        break;
+    case 7:
+        if (ShowIntergreenMatrixWindow(this))
+            fSession.Kreator().SetMenu(true);
         break;
     default:
         break;
