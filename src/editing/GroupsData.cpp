@@ -10,7 +10,7 @@
 #include <tuple>
 
 const std::array<QString, 4> SkrzyzowaniaGrup = {QStringLiteral("A"), QStringLiteral("B"),
-                                                  QStringLiteral("C"), QStringLiteral("D")};
+                                                 QStringLiteral("C"), QStringLiteral("D")};
 
 const std::array<QString, 11> TypyGrupOkna = {
     QString(),
@@ -55,10 +55,9 @@ bool setCode(const std::array<QString, N> &list, const QString &text, quint8 &co
 bool sameGroup(const TRGrup &a, const TRGrup &b)
 {
     const auto fields = [](const TRGrup &g) {
-        return std::tie(g.Adr, g.Nr, g.Typ, g.Sk, g.Modul, g.Kanal, g.Nazwa, g.Sygnalizatory,
-                        g.ZM, g.R1akcja, g.R2tot, g.R2uszk, g.R2akcja, g.Ytot, g.Yuszk,
-                        g.Yakcja, g.Gtot, g.Guszk, g.Gakcja, g.DetLamp, g.NrExt, g.okr_g,
-                        g.okr_f, g.okr_a, g.okr_u);
+        return std::tie(g.Adr, g.Nr, g.Typ, g.Sk, g.Modul, g.Kanal, g.Nazwa, g.Sygnalizatory, g.ZM,
+                        g.R1akcja, g.R2tot, g.R2uszk, g.R2akcja, g.Ytot, g.Yuszk, g.Yakcja, g.Gtot,
+                        g.Guszk, g.Gakcja, g.DetLamp, g.NrExt, g.okr_g, g.okr_f, g.okr_a, g.okr_u);
     };
     return fields(a) == fields(b);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 const std::array<const char *, GroupColumnCount> SubCaptions = {
-    "Poz/Nr", "SK",    "Typ grupy", "Nazwa grupy", "Sygnalizatory", "RG",  "U z W",
+    "Poz/Nr", "SK",    "Typ grupy", "Nazwa grupy", "Sygnalizatory", "RG", "U z W",
     "Akcja",  "U z W", "Akcja",     "U z W",       "Akcja",         "Ext"};
 
 // The caption over a pair of columns, or nothing for a column whose caption spans both rows.
@@ -281,8 +281,7 @@ void TGroupsModel::Reload()
 
 void TGroupsModel::MoveRow(int from, int to)
 {
-    if (from == to || from < 0 || to < 0 || from >= fData.GroupCount() ||
-        to >= fData.GroupCount())
+    if (from == to || from < 0 || to < 0 || from >= fData.GroupCount() || to >= fData.GroupCount())
         return;
     fData.MoveGroup(from + 1, to + 1);
     // Every row between the two changed its description; column 0 stays with the position.
@@ -363,8 +362,7 @@ Qt::ItemFlags TForeignGroupsModel::flags(const QModelIndex &index) const
     return f;
 }
 
-QVariant TForeignGroupsModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const
+QVariant TForeignGroupsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};

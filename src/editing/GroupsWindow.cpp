@@ -59,10 +59,10 @@ TfGrupy::TfGrupy(QWidget *parent) : QDialog(parent)
     UpdateForeignState();
 
     // Wide enough for every column, as far as the screen allows.
-    QSize size(fOwn->verticalHeader()->sizeHint().width() + fOwn->horizontalHeader()->length() +
-                   60,
+    QSize size(fOwn->verticalHeader()->sizeHint().width() + fOwn->horizontalHeader()->length() + 60,
                fOwn->horizontalHeader()->sizeHint().height() +
-                   qMin(16, qMax(8, fData.GroupCount())) * fOwn->verticalHeader()->defaultSectionSize() +
+                   qMin(16, qMax(8, fData.GroupCount())) *
+                       fOwn->verticalHeader()->defaultSectionSize() +
                    fButtons->sizeHint().height() + 90);
     if (const QScreen *screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);

@@ -24,7 +24,8 @@ void TIntergreenGroups::Load(int n)
     for (int g = 0; g < n; ++g) {
         const bool inTable = TFixedTable<TRGrup, MaxGrup>::contains(g + 1);
         const QString name = inTable ? AnsiToText(Grupy[g + 1].Nazwa) : QString();
-        fLabels.append(name.isEmpty() ? QString() : QStringLiteral("%1 [%2] ").arg(name).arg(g + 1));
+        fLabels.append(name.isEmpty() ? QString()
+                                      : QStringLiteral("%1 [%2] ").arg(name).arg(g + 1));
         fCrossings.append(inTable ? Grupy[g + 1].Sk : -1);
     }
 }

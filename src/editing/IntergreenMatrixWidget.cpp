@@ -51,8 +51,7 @@ private:
 class TCellDelegate : public QStyledItemDelegate
 {
 public:
-    TCellDelegate(TIntergreenKind kind, QObject *parent)
-        : QStyledItemDelegate(parent), fKind(kind)
+    TCellDelegate(TIntergreenKind kind, QObject *parent) : QStyledItemDelegate(parent), fKind(kind)
     {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
@@ -86,10 +85,7 @@ public:
     void SetLabelHeight(int h) { fLabelHeight = h; }
 
 protected:
-    QSize sizeHint() const override
-    {
-        return {length(), BandHeight() + fLabelHeight};
-    }
+    QSize sizeHint() const override { return {length(), BandHeight() + fLabelHeight}; }
     void paintSection(QPainter *painter, const QRect &rect, int section) const override
     {
         const auto *m = static_cast<const TIntergreenModel *>(model());
@@ -140,10 +136,7 @@ public:
     void SetLabelWidth(int w) { fLabelWidth = w; }
 
 protected:
-    QSize sizeHint() const override
-    {
-        return {BandWidth() + fLabelWidth, length()};
-    }
+    QSize sizeHint() const override { return {BandWidth() + fLabelWidth, length()}; }
     void paintSection(QPainter *painter, const QRect &rect, int section) const override
     {
         const auto *m = static_cast<const TIntergreenModel *>(model());
@@ -239,8 +232,7 @@ QVariant TIntergreenModel::data(const QModelIndex &index, int role) const
 
 bool TIntergreenModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole ||
-        !fGroups.CanEdit(index.row(), index.column()))
+    if (!index.isValid() || role != Qt::EditRole || !fGroups.CanEdit(index.row(), index.column()))
         return false;
     const std::optional<TNullableInt> cell = ParseIntergreenCell(value.toString(), fKind);
     if (!cell)
@@ -281,8 +273,8 @@ void TIntergreenModel::SetHover(int row, int column)
 }
 
 TIntergreenMatrixView::TIntergreenMatrixView(TIntergreenMatrix &matrix,
-                                             const TIntergreenGroups &groups,
-                                             TIntergreenKind kind, QWidget *parent)
+                                             const TIntergreenGroups &groups, TIntergreenKind kind,
+                                             QWidget *parent)
     : QTableView(parent), fModel(new TIntergreenModel(matrix, groups, kind, this))
 {
     setHorizontalHeader(new TStartingHeader(this));
@@ -334,10 +326,10 @@ void TIntergreenMatrixView::CommitEdit()
 
 QSize TIntergreenMatrixView::FullSize() const
 {
-    const int w = verticalHeader()->sizeHint().width() + horizontalHeader()->length() +
-                  2 * frameWidth() + 2;
-    const int h = horizontalHeader()->sizeHint().height() + verticalHeader()->length() +
-                  2 * frameWidth() + 2;
+    const int w =
+        verticalHeader()->sizeHint().width() + horizontalHeader()->length() + 2 * frameWidth() + 2;
+    const int h =
+        horizontalHeader()->sizeHint().height() + verticalHeader()->length() + 2 * frameWidth() + 2;
     return {w, h};
 }
 
@@ -356,8 +348,8 @@ void TIntergreenMatrixView::MoveHover(int row, int column)
     }
     for (int c : repaint.Columns) {
         cells += QRect(columnViewportPosition(c), 0, columnWidth(c), viewport()->height());
-        columnLabels += QRect(columnViewportPosition(c), 0, columnWidth(c),
-                              horizontalHeader()->height());
+        columnLabels +=
+            QRect(columnViewportPosition(c), 0, columnWidth(c), horizontalHeader()->height());
     }
     viewport()->update(cells);
     verticalHeader()->viewport()->update(rowLabels);

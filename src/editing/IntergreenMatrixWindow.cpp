@@ -82,8 +82,8 @@ TIntergreenMatrixWindow::TIntergreenMatrixWindow(TProject &project, QWidget *own
                                   TIntergreenKind::Base),
       fIntergreenCorMatrix(project.IntergreenCorMatrix())
 {
-    fCorrectionButton = Buttons()->addButton(QStringLiteral("&Korekta"),
-                                             QDialogButtonBox::ActionRole);
+    fCorrectionButton =
+        Buttons()->addButton(QStringLiteral("&Korekta"), QDialogButtonBox::ActionRole);
     connect(fCorrectionButton, &QPushButton::clicked, this, &TIntergreenMatrixWindow::Korekta);
 }
 

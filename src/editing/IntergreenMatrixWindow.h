@@ -18,8 +18,7 @@ class TIntergreenMatrixBaseWindow : public QDialog
     Q_OBJECT
 
 public:
-    TIntergreenMatrixBaseWindow(TProject &project, QWidget *owner,
-                                const TIntergreenMatrix &matrix,
+    TIntergreenMatrixBaseWindow(TProject &project, QWidget *owner, const TIntergreenMatrix &matrix,
                                 TIntergreenKind kind = TIntergreenKind::Correction);
     ~TIntergreenMatrixBaseWindow() override;
 

@@ -198,8 +198,7 @@ private Q_SLOTS:
             << QStringList{"1:" + g + "=1abc"} << InvalidNameMessage(BadNameText);
         QTest::newRow("foreign name not an identifier")
             << QStringList{"f:0:n=ż1"} << InvalidNameMessage("ż1");
-        QTest::newRow("names may stay empty")
-            << QStringList{"1:" + g + "=", "f:0:n="} << QString();
+        QTest::newRow("names may stay empty") << QStringList{"1:" + g + "=", "f:0:n="} << QString();
     }
     void names()
     {
@@ -358,15 +357,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("12 to 2") << 12 << 2
-                                 << QStringList{"G1", "G12", "G2", "G3", "G4", "G5", "G6", "G7",
-                                                "G8", "G9", "G10", "G11"};
-        QTest::newRow("1 to 10") << 1 << 10
-                                 << QStringList{"G2", "G3", "G4", "G5", "G6", "G7", "G8", "G9",
-                                                "G10", "G1", "G11", "G12"};
-        QTest::newRow("11 to 11") << 11 << 11
-                                  << QStringList{"G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8",
-                                                 "G9", "G10", "G11", "G12"};
+        QTest::newRow("12 to 2") << 12 << 2 << QStringList{"G1", "G12", "G2", "G3", "G4",  "G5",
+                                                           "G6", "G7",  "G8", "G9", "G10", "G11"};
+        QTest::newRow("1 to 10") << 1 << 10 << QStringList{"G2", "G3", "G4",  "G5", "G6",  "G7",
+                                                           "G8", "G9", "G10", "G1", "G11", "G12"};
+        QTest::newRow("11 to 11") << 11 << 11 << QStringList{"G1", "G2", "G3", "G4",  "G5",  "G6",
+                                                             "G7", "G8", "G9", "G10", "G11", "G12"};
     }
     void movesWithManyVirtualGroups()
     {

@@ -1,8 +1,8 @@
 // The window "Grupy sygnalizacyjne" offscreen: typing into the grids, "OK", "Zastosuj" and
 // "Anuluj" with their questions and the dirty flag, moved rows, foreign-group buttons and their
 // limit, the page change refused on an error, and the colour bands of the own grid.
-#include "editing/GroupsGridWidget.h"
 #include "editing/GroupsWindow.h"
+#include "editing/GroupsGridWidget.h"
 #include "equipment/ScriptedQuestions.h"
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -93,9 +93,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("3 z 2") << "32" << "1 z 1";
-        QTest::newRow("0 z 2") << "02" << "1 z 1";
-        QTest::newRow("2 z 3") << "23" << "2 z 3";
+        QTest::newRow("3 z 2") << "32"
+                               << "1 z 1";
+        QTest::newRow("0 z 2") << "02"
+                               << "1 z 1";
+        QTest::newRow("2 z 3") << "23"
+                               << "2 z 3";
     }
     void refusedRuleBeepsAndKeepsCell()
     {
@@ -165,15 +168,14 @@ private Q_SLOTS:
         TfGrupy window;
         Show(window);
         QHeaderView *rows = window.OwnGrid()->verticalHeader();
-        rows->moveSection(5, 0); // drag row 6 to the top
+        rows->moveSection(5, 0);            // drag row 6 to the top
         QCOMPARE(rows->logicalIndex(0), 0); // the header keeps its order
         QCOMPARE(window.OwnGrid()->model()->index(0, gcNazwa).data().toString(),
                  QStringLiteral("G6"));
         QCOMPARE(window.OwnGrid()->model()->index(0, gcPozNr).data().toString(),
                  QStringLiteral(" 1.1 [ 1]"));
         QTest::mouseClick(window.OkButton(), Qt::LeftButton);
-        QCOMPARE(StoredNames(),
-                 (QStringList{"G6", "G1", "G2", "G3", "G4", "G5", "G7", "G8"}));
+        QCOMPARE(StoredNames(), (QStringList{"G6", "G1", "G2", "G3", "G4", "G5", "G7", "G8"}));
         QCOMPARE(int(Grupy[1].Kanal), 0);
         QCOMPARE(int(Grupy[6].Adr), 2);
         QVERIFY(GetZmiana());
@@ -190,12 +192,10 @@ private Q_SLOTS:
         QVERIFY(window.ForeignGrid()->isEnabled());
         QCOMPARE(window.ForeignGrid()->currentIndex().column(),
                  int(TForeignGroupsModel::ColSterownik));
-        Choose(window.ForeignGrid(), 0, TForeignGroupsModel::ColSterownik,
-               QStringLiteral("Ster2"));
-        QCOMPARE(window.ForeignGrid()->model()->index(0, TForeignGroupsModel::ColOpis)
-                     .data()
-                     .toString(),
-                 QStringLiteral("Południe"));
+        Choose(window.ForeignGrid(), 0, TForeignGroupsModel::ColSterownik, QStringLiteral("Ster2"));
+        QCOMPARE(
+            window.ForeignGrid()->model()->index(0, TForeignGroupsModel::ColOpis).data().toString(),
+            QStringLiteral("Południe"));
         Type(window.ForeignGrid(), 0, TForeignGroupsModel::ColGrupa, QStringLiteral("5"));
         Type(window.ForeignGrid(), 0, TForeignGroupsModel::ColNazwa, QStringLiteral("Obca5"));
         QTest::mouseClick(window.ApplyButton(), Qt::LeftButton);

@@ -82,11 +82,11 @@ private Q_SLOTS:
         TIntergreenData data;
         data.Load(GetCurrentProject());
         const TIntergreenGroups &groups = data.Groups();
-        QVERIFY(!groups.CanEdit(1, 1));      // a group with itself
-        QVERIFY(groups.CanEdit(0, 1));       // same crossing
-        QVERIFY(!groups.CanEdit(0, 4));      // different crossings
+        QVERIFY(!groups.CanEdit(1, 1)); // a group with itself
+        QVERIFY(groups.CanEdit(0, 1));  // same crossing
+        QVERIFY(!groups.CanEdit(0, 4)); // different crossings
         QVERIFY(!groups.CanEdit(4, 0));
-        QVERIFY(!groups.CanEdit(0, 5));      // outside the matrix
+        QVERIFY(!groups.CanEdit(0, 5)); // outside the matrix
         QCOMPARE(groups.Label(0), QStringLiteral("K1 [1] "));
         QCOMPARE(groups.Label(2), QString()); // no name, no label
     }
@@ -106,12 +106,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("move"); // previous row, column, new row, column
         QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<QList<int>>("columns");
-        QTest::newRow("first hover") << QList<int>{-1, -1, 3, 5} << QList<int>{3, 5}
-                                     << QList<int>{5, 3};
-        QTest::newRow("along a row") << QList<int>{3, 5, 3, 6} << QList<int>{3, 5, 6}
-                                     << QList<int>{5, 3, 6};
-        QTest::newRow("leaving the grid") << QList<int>{3, 5, -1, -1} << QList<int>{3, 5}
-                                          << QList<int>{5, 3};
+        QTest::newRow("first hover")
+            << QList<int>{-1, -1, 3, 5} << QList<int>{3, 5} << QList<int>{5, 3};
+        QTest::newRow("along a row")
+            << QList<int>{3, 5, 3, 6} << QList<int>{3, 5, 6} << QList<int>{5, 3, 6};
+        QTest::newRow("leaving the grid")
+            << QList<int>{3, 5, -1, -1} << QList<int>{3, 5} << QList<int>{5, 3};
     }
     void hoverRepaint()
     {
@@ -128,8 +128,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<TCell>>("base");
         QTest::addColumn<QList<TCell>>("correction");
         QTest::addColumn<QString>("error");
-        QTest::newRow("symmetrical") << QList<TCell>{{0, 1, 5}, {1, 0, 4}} << QList<TCell>{}
-                                     << QString();
+        QTest::newRow("symmetrical")
+            << QList<TCell>{{0, 1, 5}, {1, 0, 4}} << QList<TCell>{} << QString();
         QTest::newRow("only ending 1 starting 2")
             << QList<TCell>{{0, 1, 5}} << QList<TCell>{} << BaseSymmetryError;
         QTest::newRow("correction adds a one-sided value")

@@ -66,7 +66,8 @@ private Q_SLOTS:
     void captionAndEditability()
     {
         TIntergreenMatrixWindow window(GetCurrentProject());
-        QCOMPARE(window.windowTitle(), QStringLiteral("Tablica minimalnych czasów międzyzielonych"));
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("Tablica minimalnych czasów międzyzielonych"));
         TIntergreenModel *model = window.MatrixGrid()->Model();
         QCOMPARE(model->rowCount(), 12);
         QVERIFY(!(model->flags(model->index(4, 4)) & Qt::ItemIsSelectable));
@@ -83,9 +84,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("error");
-        QTest::newRow("both directions") << "7" << "5" << QString();
-        QTest::newRow("a zero is a conflict") << "0" << "0" << QString();
-        QTest::newRow("one direction only") << "7" << "" << BaseSymmetryError;
+        QTest::newRow("both directions") << "7"
+                                         << "5" << QString();
+        QTest::newRow("a zero is a conflict") << "0"
+                                              << "0" << QString();
+        QTest::newRow("one direction only") << "7"
+                                            << "" << BaseSymmetryError;
     }
     void typedCellsStoredOnOk()
     {
@@ -117,10 +121,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("fraction") << "2.5" << "25";
-        QTest::newRow("above a byte") << "255" << "25";
-        QTest::newRow("negative base") << "-3" << "3";
-        QTest::newRow("letters") << "ab" << "";
+        QTest::newRow("fraction") << "2.5"
+                                  << "25";
+        QTest::newRow("above a byte") << "255"
+                                      << "25";
+        QTest::newRow("negative base") << "-3"
+                                       << "3";
+        QTest::newRow("letters") << "ab"
+                                 << "";
     }
     void refusedTyping()
     {
@@ -176,8 +184,8 @@ private Q_SLOTS:
         Type(window.MatrixGrid(), 1, 0, QStringLiteral("2"));
         bool seen = false;
         QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<TIntergreenMatrixBaseWindow *>(
-                QApplication::activeModalWidget());
+            auto *dialog =
+                qobject_cast<TIntergreenMatrixBaseWindow *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             seen = true;
             QCOMPARE(dialog->windowTitle(), window.windowTitle());
@@ -246,11 +254,11 @@ private Q_SLOTS:
         QApplication::processEvents();
         const QImage image = grid->viewport()->grab().toImage();
         const QColor a = IntergreenShadeA;
-        QCOMPARE(Pixel(grid, image, 3, 5), Darkened(a));  // the cell itself
-        QCOMPARE(Pixel(grid, image, 3, 9), Darkened(a));  // its row
-        QCOMPARE(Pixel(grid, image, 9, 5), Darkened(a));  // its column
-        QCOMPARE(Pixel(grid, image, 5, 3), Darkened(a));  // the mirror cell
-        QCOMPARE(Pixel(grid, image, 8, 9), a);            // elsewhere
+        QCOMPARE(Pixel(grid, image, 3, 5), Darkened(a)); // the cell itself
+        QCOMPARE(Pixel(grid, image, 3, 9), Darkened(a)); // its row
+        QCOMPARE(Pixel(grid, image, 9, 5), Darkened(a)); // its column
+        QCOMPARE(Pixel(grid, image, 5, 3), Darkened(a)); // the mirror cell
+        QCOMPARE(Pixel(grid, image, 8, 9), a);           // elsewhere
         QCOMPARE(Pixel(grid, image, 3, 11), Darkened(IntergreenShadeB));
         // The labels of the hovered row and column darken too.
         const QImage rows = grid->verticalHeader()->viewport()->grab().toImage();
