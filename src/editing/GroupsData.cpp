@@ -281,7 +281,7 @@ void TGroupsData::RemoveForeign(int i)
         fForeign.removeAt(i);
 }
 
-QStringList TGroupsData::errors(bool firstOnly) const
+QStringList TGroupsData::errors(bool firstOnly, TPart part) const
 {
     QStringList list;
     QStringList ownNames, foreignNames;
@@ -306,11 +306,11 @@ QStringList TGroupsData::errors(bool firstOnly) const
         return false;
     };
 
-    for (int r = 1; r <= fGroupCount; ++r) {
+    for (int r = 1; r <= fGroupCount && part != TPart::Foreign; ++r) {
         if (!checkName(ownNames[r - 1], ownNames, r - 1, foreignNames) && firstOnly)
             return list;
     }
-    for (int i = 0; i < fForeign.size(); ++i) {
+    for (int i = 0; i < fForeign.size() && part != TPart::Own; ++i) {
         const TForeignGroupRow &row = fForeign[i];
         if (!validController(row.Sterownik) || row.Grupa <= 0 || row.Grupa > 255) {
             list.append(ForeignGroupsError);
@@ -324,14 +324,14 @@ QStringList TGroupsData::errors(bool firstOnly) const
     return list;
 }
 
-QStringList TGroupsData::Validate() const
+QStringList TGroupsData::Validate(TPart part) const
 {
-    return errors(false);
+    return errors(false, part);
 }
 
 void TGroupsData::Store() const
 {
-    const QStringList found = errors(true);
+    const QStringList found = errors(true, TPart::All);
     if (!found.isEmpty())
         throw TError(found.first());
 

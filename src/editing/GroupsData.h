@@ -91,15 +91,17 @@ public:
     void InsertForeign(int i);
     void RemoveForeign(int i);
 
-    // Every error, own groups first, in the order Store would meet them.
-    QStringList Validate() const;
+    // Every error, own groups first, in the order Store would meet them; or the errors of the
+    // own or the foreign rows only.
+    enum class TPart { All, Own, Foreign };
+    QStringList Validate(TPart part = TPart::All) const;
     // Writes both tables and rc.IloscGrupObcych when everything passes; throws TError with the
     // first error otherwise, leaving the tables as they were. Marks the project changed when
     // the tables differ from what they were.
     void Store() const;
 
 private:
-    QStringList errors(bool firstOnly) const;
+    QStringList errors(bool firstOnly, TPart part) const;
 
     TFixedTable<TRGrup, MaxGrup> fGroups;
     int fGroupCount = 0;

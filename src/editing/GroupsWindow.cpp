@@ -137,7 +137,10 @@ void TfGrupy::PageChanging(int index)
     if (index == fPage)
         return;
     CommitEdits();
-    const QStringList errors = fData.Validate();
+    // Only the page being left must pass: a damaged foreign group must not lock the user out
+    // of the page where it can be mended.
+    const QStringList errors =
+        fData.Validate(fPage == 0 ? TGroupsData::TPart::Own : TGroupsData::TPart::Foreign);
     if (!errors.isEmpty()) {
         Questions().error(errors.first());
         const QSignalBlocker blocker(fPages);

@@ -237,6 +237,33 @@ private Q_SLOTS:
         QCOMPARE(window.Pages()->currentIndex(), 1);
     }
 
+    // A stored foreign group whose controller is gone: its page can still be reached to mend
+    // it, and left only once mended.
+    void damagedForeignGroupReachable()
+    {
+        rc.IloscGrupObcych = 1;
+        GrupyObce[1] = {"Obca1", 4, 5};
+        TfGrupy window;
+        Show(window);
+        window.Pages()->setCurrentIndex(1);
+        QCOMPARE(window.Pages()->currentIndex(), 1);
+        QVERIFY(fLog.errors.isEmpty());
+        QCOMPARE(window.ForeignGrid()
+                     ->model()
+                     ->index(0, TForeignGroupsModel::ColSterownik)
+                     .data()
+                     .toString(),
+                 QString());
+        window.Pages()->setCurrentIndex(0);
+        QCOMPARE(window.Pages()->currentIndex(), 1);
+        QCOMPARE(fLog.errors, QStringList{ForeignGroupsError});
+        Choose(window.ForeignGrid(), 0, TForeignGroupsModel::ColSterownik, QStringLiteral("Ster1"));
+        window.Pages()->setCurrentIndex(0);
+        QCOMPARE(window.Pages()->currentIndex(), 0);
+        QTest::mouseClick(window.OkButton(), Qt::LeftButton);
+        QCOMPARE(int(GrupyObce[1].sterownik), 0);
+    }
+
     void colourBands()
     {
         TfGrupy window;
