@@ -176,9 +176,11 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
-        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            // A controller no longer in the list shows no choice, and stays until one is made.
+            const int i = index.data(Qt::EditRole).toInt();
+            combo->setCurrentIndex(i >= 0 && i < combo->count() ? i : -1);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor))
             edit->setText(index.data(Qt::EditRole).toString());
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,

@@ -254,6 +254,13 @@ private Q_SLOTS:
                      .data()
                      .toString(),
                  QString());
+        // Passing through the controller cell without a choice keeps the missing controller.
+        auto *combo = qobject_cast<QComboBox *>(
+            Edit(window.ForeignGrid(), 0, TForeignGroupsModel::ColSterownik));
+        QVERIFY(combo);
+        QCOMPARE(combo->currentIndex(), -1);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
         window.Pages()->setCurrentIndex(0);
         QCOMPARE(window.Pages()->currentIndex(), 1);
         QCOMPARE(fLog.errors, QStringList{ForeignGroupsError});
