@@ -350,6 +350,40 @@ private Q_SLOTS:
         QCOMPARE(Grupy[2].Sygnalizatory, QByteArray("S2a,S2b"));
     }
 
+    // Every kind of edit that reaches the tables marks the project changed, so that closing the
+    // program asks to save it.
+    void editsSetTheFlag_data()
+    {
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<bool>("move");
+        const QString g = QString::number(gcNazwa);
+        const QString ext = QString::number(gcNrExt);
+        QTest::newRow("cleared name") << QStringList{"2:" + g + "="} << false;
+        QTest::newRow("cleared ext") << QStringList{"3:" + ext + "="} << false;
+        QTest::newRow("moved row") << QStringList{} << true;
+        QTest::newRow("added foreign group")
+            << QStringList{"add", "f:1:s=1", "f:1:g=2", "f:1:n=GO2"} << false;
+        QTest::newRow("removed foreign group") << QStringList{"del:0"} << false;
+        QTest::newRow("renamed foreign group") << QStringList{"f:0:n=GO7"} << false;
+    }
+    void editsSetTheFlag()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(bool, move);
+        SmallProject();
+        for (int i = 1; i <= 4; ++i) {
+            Grupy[i].DetLamp = 255;
+            Grupy[i].NrExt = quint8(i);
+        }
+        TGroupsData data;
+        data.Load();
+        Apply(data, edits);
+        if (move)
+            data.MoveGroup(1, 3);
+        data.Store();
+        QVERIFY(GetZmiana());
+    }
+
     // Twelve virtual groups at address 30: "30.10" .. "30.12" must keep their places behind
     // "30.9" however the rows are moved, so each description reaches the slot the user saw.
     void movesWithManyVirtualGroups_data()
