@@ -6,6 +6,7 @@
 #include "model/Project.h"
 #include "model/Tables.h"
 
+#include <QDialogButtonBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
