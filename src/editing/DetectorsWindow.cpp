@@ -162,7 +162,11 @@ TfDetektory::TfDetektory(TProject &project, QWidget *parent)
     resize(1100, 640);
 }
 
-TfDetektory::~TfDetektory() = default;
+TfDetektory::~TfDetektory()
+{
+    // The grids read the working copy until they are gone, so they go first.
+    delete fPages;
+}
 
 QWidget *TfDetektory::BuildOwnPage()
 {

@@ -184,7 +184,11 @@ TfKomunikacja::TfKomunikacja(TProject &project, QWidget *parent)
     resize(560, 520);
 }
 
-TfKomunikacja::~TfKomunikacja() = default;
+TfKomunikacja::~TfKomunikacja()
+{
+    // The grid reads the working copy until it is gone, so it goes first.
+    delete fGrid;
+}
 
 void TfKomunikacja::AddRow()
 {

@@ -160,7 +160,11 @@ TOuts24VWindow::TOuts24VWindow(TProject &project, QWidget *parent)
     UpdateDriverButton();
 }
 
-TOuts24VWindow::~TOuts24VWindow() = default;
+TOuts24VWindow::~TOuts24VWindow()
+{
+    // The grid reads the working copy until it is gone, so it goes first.
+    delete fGrid;
+}
 
 void TOuts24VWindow::UpdateDriverButton()
 {

@@ -1,11 +1,15 @@
 #include "shell/MainWindow.h"
 
+#include "editing/DetectorsWindow.h"
+#include "equipment/CommunicationDialog.h"
 #include "equipment/EquipmentWindow.h"
+#include "equipment/Outs24VWindow.h"
 #include "generation/Compiler.h"
 #include "generation/CompilerErrorsWindow.h"
 #include "generation/ExportDialog.h"
 #include "generation/Package.h"
 #include "generation/PackageCommand.h"
+#include "generation/Precompiler.h"
 #include "import/SCATSImportDialog.h"
 #include "link/NetConsole2.h"
 #include "model/Error.h"
@@ -188,7 +192,7 @@ void Tm::createCommands()
     // The guided steps; a step whose editor is not part of this program yet stays disabled.
     for (int i = 0; i < TKreator::StepCount; ++i) {
         // Identification and equipment have their windows; the other steps' editors come later.
-        const bool available = i <= 1;
+        const bool available = i <= 1 || i == 3 || i == 4 || i == 6;
         a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
         connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
         fStepActions << a;
@@ -338,6 +342,22 @@ void Tm::RunStep(int step)
         if (ShowEquipmentWindow(this))
             fSession.Kreator().SetMenu(true);
         fSummary->Refresh(fSession.FileName());
+        break;
+    case 3:
+        // Closing the dialog in any way completes the step.
+        ShowCommunicationDialog(this);
+        fSession.Kreator().SetMenu(true);
+        break;
+    case 4:
+        if (ShowDetectorsWindow(this))
+            fSession.Kreator().SetMenu(true);
+        TworzNazwy();
+        break;
+    case 6:
+        if (ShowOuts24VWindow(this)) {
+            fSession.Kreator().SetMenu(true);
+            TworzNazwy();
+        }
         break;
     default:
         break;
