@@ -50,8 +50,7 @@ QVariant TDetectorsTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const bool enabled = !fEnabled || fEnabled(index.row());
-    if (!enabled && role != Qt::BackgroundRole)
+    if (fEnabled && !fEnabled(index.row()))
         return {};
     return fColumns[index.column()].Get(index.row(), role);
 }

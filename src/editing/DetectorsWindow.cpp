@@ -87,7 +87,12 @@ protected:
             painter->drawLine(lower.topLeft(), lower.topRight());
         }
         painter->setPen(line);
-        painter->drawLine(rect.topRight(), rect.bottomRight());
+        // Inside a period the separators stop under its title.
+        const bool insidePeriod = logical >= TfDetektory::FirstTimeColumn &&
+                                  (logical - TfDetektory::FirstTimeColumn) % 3 != 2;
+        const int lineTop =
+            insidePeriod ? rect.top() + rect.height() - fontMetrics().height() - 6 : rect.top();
+        painter->drawLine(QPoint(rect.right(), lineTop), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         painter->restore();
     }

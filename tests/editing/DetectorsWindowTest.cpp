@@ -71,6 +71,7 @@ private Q_SLOTS:
     void cleanup() { SetQuestions(std::move(fPrevious)); }
 
     void opensOnTheTables();
+    void noDetectorsShowsOneEmptyRow();
     void okStoresAndMarksChanged();
     void applyStoresTheFramesToo();
     void cancelling_data();
@@ -122,6 +123,23 @@ void TDetectorsWindowTest::opensOnTheTables()
              QStringLiteral("3,1").replace(QLatin1Char(','), QLocale().decimalPoint()));
     QCOMPARE(Cell(window->ForeignGrid(), 0, TfDetektory::DescriptionColumn),
              QStringLiteral("drugi"));
+}
+
+void TDetectorsWindowTest::noDetectorsShowsOneEmptyRow()
+{
+    CzyscZmienne();
+    SetProject(std::make_unique<TProject>());
+    auto window = Open();
+    QCOMPARE(window->OwnGrid()->model()->rowCount(), 1);
+    QVERIFY(!window->OwnGrid()->isEnabled());
+    QVERIFY(!window->ForeignGrid()->isEnabled());
+    QVERIFY(!window->grab().isNull()); // the placeholder rows paint without data behind them
+    window->Pages()->setCurrentIndex(1);
+    QVERIFY(!window->grab().isNull());
+    QTest::mouseClick(window->OkButton(), Qt::LeftButton);
+    QVERIFY(fLog.errors.isEmpty());
+    QVERIFY(!window->isVisible());
+    QVERIFY(!GetZmiana());
 }
 
 void TDetectorsWindowTest::okStoresAndMarksChanged()
