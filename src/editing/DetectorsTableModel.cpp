@@ -50,6 +50,17 @@ QVariant TDetectorsTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
+    // A view asks for a dozen roles per painted cell; only these are ever answered.
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::CheckStateRole:
+    case Qt::BackgroundRole:
+    case Qt::TextAlignmentRole:
+        break;
+    default:
+        return {};
+    }
     if (fEnabled && !fEnabled(index.row()))
         return {};
     return fColumns[index.column()].Get(index.row(), role);
