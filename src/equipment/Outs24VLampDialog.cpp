@@ -45,6 +45,9 @@ TfTypLampki::TfTypLampki(int typ, int grupa, int detektor, QWidget *parent) : QD
     layout->addLayout(form);
     layout->addWidget(buttons);
 
+    // Wide enough for the whole caption on the window's title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 12 * fontMetrics().height());
+
     for (QComboBox *list : {fKind, fDetector, fGroup})
         connect(list, &QComboBox::currentIndexChanged, this, &TfTypLampki::UpdateOk);
     UpdateOk();
