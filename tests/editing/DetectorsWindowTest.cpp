@@ -103,6 +103,13 @@ void TDetectorsWindowTest::opensOnTheTables()
 {
     auto window = Open();
     QCOMPARE(window->windowTitle(), QStringLiteral("Detektory"));
+    // Help has no topics to show: the button is there but cannot be pressed.
+    const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+    const auto help = std::find_if(buttons.begin(), buttons.end(), [](QPushButton *b) {
+        return b->text() == QLatin1String("Pomoc");
+    });
+    QVERIFY(help != buttons.end());
+    QVERIFY(!(*help)->isEnabled());
     const QStringList pages = {QStringLiteral("Detektory własne"), QStringLiteral("Detektory obce"),
                                QStringLiteral("Kolejki"), QStringLiteral("Statystyka"),
                                QStringLiteral("Punkty meldunkowe")};
