@@ -484,8 +484,11 @@ void TfDetektory::ShowProgram(int k)
 {
     fProgr = k;
     const bool hidden = fData.ProgramCount() == 0 || fData.ProgramHidesTimes(k);
-    for (int c = 0; c < TDetectorsData::TimeColumns; ++c)
-        fOwn->setColumnHidden(FirstTimeColumn + c, hidden);
+    // Hiding or showing a column lays the grid out again; most switches keep them as they are.
+    if (fOwn->isColumnHidden(FirstTimeColumn) != hidden) {
+        for (int c = 0; c < TDetectorsData::TimeColumns; ++c)
+            fOwn->setColumnHidden(FirstTimeColumn + c, hidden);
+    }
     fOwnModel->RefreshAll();
 }
 
