@@ -4,11 +4,9 @@
 #include "SettingsFrame.h"
 #include "model/Error.h"
 #include "model/Project.h"
-#include "model/Questions.h"
 #include "model/Tables.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -30,9 +28,9 @@ QWidget *Scrolled(QWidget *page)
 
 } // namespace
 
-TEquipmentWindow::TEquipmentWindow(TProject &project, QWidget *parent) : QDialog(parent)
+TEquipmentWindow::TEquipmentWindow(TProject &project, QWidget *parent)
+    : TSaveableForm(project, Caption, parent)
 {
-    setSizeGripEnabled(true);
     fEquipment = new TEquipmentFrame(project);
     fSettings = new TSettingsFrame(project);
     fFrames = {fEquipment, fSettings};
@@ -40,19 +38,7 @@ TEquipmentWindow::TEquipmentWindow(TProject &project, QWidget *parent) : QDialog
     fPages = new QTabWidget(this);
     fPages->addTab(fEquipment, QStringLiteral("&Wyposażenie"));
     fPages->addTab(Scrolled(fSettings), QStringLiteral("&Ustawienia"));
-
-    fButtons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    CancelButton()->setText(QStringLiteral("Anuluj"));
-    ApplyButton()->setText(QStringLiteral("&Zastosuj"));
-    connect(fButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(fButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ApplyButton(), &QAbstractButton::clicked, this, &TEquipmentWindow::Apply);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fPages, 1);
-    layout->addWidget(fButtons);
+    ContentLayout()->addWidget(fPages);
 
     for (TSaveableFrame *frame : fFrames)
         connect(frame, &TSaveableFrame::ContentChanged, this, &TEquipmentWindow::UpdateCaption);
@@ -62,26 +48,11 @@ TEquipmentWindow::TEquipmentWindow(TProject &project, QWidget *parent) : QDialog
     // as the screen allows.
     QSize size = sizeHint();
     size.setHeight(qMax(size.height(), fSettings->sizeHint().height() +
-                                           fButtons->sizeHint().height() +
+                                           Buttons()->sizeHint().height() +
                                            4 * fontMetrics().height()));
     if (const QScreen *screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     resize(size);
-}
-
-QAbstractButton *TEquipmentWindow::OkButton() const
-{
-    return fButtons->button(QDialogButtonBox::Ok);
-}
-
-QAbstractButton *TEquipmentWindow::ApplyButton() const
-{
-    return fButtons->button(QDialogButtonBox::Apply);
-}
-
-QAbstractButton *TEquipmentWindow::CancelButton() const
-{
-    return fButtons->button(QDialogButtonBox::Cancel);
 }
 
 bool TEquipmentWindow::IsModified() const
@@ -90,41 +61,15 @@ bool TEquipmentWindow::IsModified() const
         if (frame->IsModified())
             return true;
     }
-    return false;
+    return TSaveableForm::IsModified();
 }
 
-bool TEquipmentWindow::Apply()
+void TEquipmentWindow::Store()
 {
-    try {
-        for (TSaveableFrame *frame : fFrames)
-            frame->Save();
-    } catch (const TError &error) {
-        Questions().error(error.message());
-        return false;
-    }
+    for (TSaveableFrame *frame : fFrames)
+        frame->Save();
     // The groups, detectors and outputs were rebuilt: the project differs from its file.
     SetZmiana(true);
-    return true;
-}
-
-void TEquipmentWindow::accept()
-{
-    if (Apply())
-        QDialog::accept();
-}
-
-void TEquipmentWindow::reject()
-{
-    if (IsModified() &&
-        Questions().ask(QStringLiteral("Okno zawiera niezapisane zmiany. Czy chcesz je anulować?"),
-                        TAskButtons::YesNo) != TAnswer::Yes)
-        return;
-    QDialog::reject();
-}
-
-void TEquipmentWindow::UpdateCaption()
-{
-    setWindowTitle(IsModified() ? Caption + QStringLiteral(" *") : Caption);
 }
 
 bool ShowEquipmentWindow(QWidget *parent)

@@ -4,45 +4,37 @@
 // changed, so that closing the program asks to save the edit.
 #pragma once
 
-#include <QDialog>
+#include "equipment/SaveableFormWindow.h"
 
-class QAbstractButton;
-class QDialogButtonBox;
 class QTabWidget;
 class TEquipmentFrame;
 class TProject;
 class TSaveableFrame;
 class TSettingsFrame;
 
-class TEquipmentWindow : public QDialog
+class TEquipmentWindow : public TSaveableForm
 {
     Q_OBJECT
 
 public:
     explicit TEquipmentWindow(TProject &project, QWidget *parent = nullptr);
 
-    // Stores every page in page order; false (after showing the error) when the model refused.
-    bool Apply();
-    bool IsModified() const;
+    // The pages keep their own change flags.
+    bool IsModified() const override;
 
     TEquipmentFrame *EquipmentPage() const { return fEquipment; }
     TSettingsFrame *SettingsPage() const { return fSettings; }
     QTabWidget *Pages() const { return fPages; }
-    QAbstractButton *OkButton() const;
-    QAbstractButton *ApplyButton() const;
-    QAbstractButton *CancelButton() const;
 
-    void accept() override;
-    void reject() override;
+protected:
+    // Stores every page in page order.
+    void Store() override;
 
 private:
-    void UpdateCaption();
-
     TEquipmentFrame *fEquipment;
     TSettingsFrame *fSettings;
     QList<TSaveableFrame *> fFrames; // in page order
     QTabWidget *fPages;
-    QDialogButtonBox *fButtons;
 };
 
 // Opens the window modally for the current project. True when it was closed with "OK"; the

@@ -2,7 +2,10 @@
 
 #include "editing/GroupsWindow.h"
 #include "editing/IntergreenMatrixWindow.h"
+#include "editing/DetectorsWindow.h"
+#include "equipment/CommunicationDialog.h"
 #include "equipment/EquipmentWindow.h"
+#include "equipment/Outs24VWindow.h"
 #include "generation/Compiler.h"
 #include "generation/CompilerErrorsWindow.h"
 #include "generation/ExportDialog.h"
@@ -191,7 +194,7 @@ void Tm::createCommands()
     // The guided steps; a step whose editor is not part of this program yet stays disabled.
     for (int i = 0; i < TKreator::StepCount; ++i) {
         // The steps whose editors are part of this program; the others come later.
-        const bool available = i <= 1 || i == 5 || i == 7;
+        const bool available = i <= 1 || (i >= 3 && i <= 7);
         a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
         connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
         fStepActions << a;
@@ -353,6 +356,22 @@ void Tm::RunStep(int step)
     case 7:
         if (ShowIntergreenMatrixWindow(this))
             fSession.Kreator().SetMenu(true);
+        break;
+    case 3:
+        // Closing the dialog in any way completes the step.
+        ShowCommunicationDialog(this);
+        fSession.Kreator().SetMenu(true);
+        break;
+    case 4:
+        if (ShowDetectorsWindow(this))
+            fSession.Kreator().SetMenu(true);
+        TworzNazwy();
+        break;
+    case 6:
+        if (ShowOuts24VWindow(this)) {
+            fSession.Kreator().SetMenu(true);
+            TworzNazwy();
+        }
         break;
     default:
         break;
