@@ -49,6 +49,8 @@ TCommandResult RunCommand(const TCommandLine &command)
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.remove(QStringLiteral("GCC_COLORS"));
     process.setProcessEnvironment(env);
+    if (!command.workingDirectory.isEmpty())
+        process.setWorkingDirectory(command.workingDirectory);
     process.start(command.program, command.arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
         result.output = ourMessage(QStringLiteral("Nie można uruchomić programu \"%1\": %2")
