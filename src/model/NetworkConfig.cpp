@@ -13,7 +13,9 @@ QString TNetworkConfiguration::ToString() const
 void TNetworkConfiguration::FromString(const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
@@ -32,4 +34,19 @@ void TNetworkConfiguration::FromString(const QString &text)
         else if (name == QLatin1String("CORVEXHUB_ADDR"))
             InCorvexVpn = value == QLatin1String(CentralServerVpnAddress);
     }
+}
+
+QString TNetworkConfiguration::FieldWithLineBreak() const
+{
+    const std::pair<const char *, const QString *> fields[] = {
+        {"Name", &Name},
+        {"IpAddress", &IpAddress},
+        {"NetMask", &NetMask},
+        {"GatewayAddress", &GatewayAddress},
+        {"TimeServerAddress", &TimeServerAddress}};
+    for (const auto &[name, value] : fields) {
+        if (value->contains(QLatin1Char('\r')) || value->contains(QLatin1Char('\n')))
+            return QString::fromLatin1(name);
+    }
+    return {};
 }

@@ -215,7 +215,7 @@ QList<TRecoveryInfo> TAutoSave::PendingRecoveries()
             QFile::remove(index);
             continue;
         }
-        fCandidates.append({info, std::move(lock)});
+        fCandidates.emplaceBack(info, std::move(lock));
     }
     std::stable_sort(fCandidates.begin(), fCandidates.end(), [](const auto &a, const auto &b) {
         return QDateTime::fromString(a.first.SavedAt, Qt::ISODateWithMs) >

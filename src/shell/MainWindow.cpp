@@ -210,8 +210,8 @@ void Tm::createCommands()
     connect(a, &QAction::triggered, this, [] {
         try {
             Questions().information(DoPlikuCPP(GetCurrentProject()));
-        } catch (const TError &e) {
-            Questions().error(e.message());
+        } catch (const std::exception &e) {
+            Questions().error(ErrorMessage(e));
         }
     });
     // These two have no action in this program; they stay visible but disabled.
@@ -395,8 +395,8 @@ void Tm::kompilacjaProjektu()
     TAnsiString output;
     try {
         output = KompilacjaProjektuWKatalogu(GetCurrentProject());
-    } catch (const TError &e) {
-        Questions().error(e.message());
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e));
         return;
     }
     // The output also stays in the project's ".ERR" file; a compile that printed nothing
