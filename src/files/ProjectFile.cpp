@@ -2,8 +2,8 @@
 
 #include "files/JsonReader.h"
 #include "files/LegacyReader.h"
-#include "files/ProjectRanges.h"
 #include "files/ProjectJson.h"
+#include "files/ProjectRanges.h"
 #include "model/Error.h"
 #include "model/Programs.h"
 #include "model/Project.h"
@@ -139,10 +139,9 @@ void ZapisProjektu(const QString &fileName, const TProject &project)
         // A file that replaces another is private until it has the other's permissions: the
         // project is never readable by more people than before, not even while it is written.
         const bool replacing = QFileInfo::exists(fileName);
-        const bool opened =
-            replacing ? out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                                 QFile::ReadOwner | QFile::WriteOwner)
-                      : out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        const bool opened = replacing ? out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                                 QFile::ReadOwner | QFile::WriteOwner)
+                                      : out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         if (!opened)
             saveError(fileName, out.errorString());
         bool written = out.write(bytes) == bytes.size() && out.flush();

@@ -21,7 +21,6 @@ constexpr char kMagic[4] = {'V', 'L', 'M', 'P'};
 constexpr const char *kDeflate = "deflate";
 constexpr const char *kNone = "none";
 
-
 // The data-format version written into every package; the generated C carries the same numbers.
 const QJsonArray kWersjaDanych = {1, 11, 0, 0};
 

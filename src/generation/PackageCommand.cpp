@@ -65,7 +65,8 @@ bool EksportDoPliku(const TCompilerSetup &setup, const TProject &project)
             Questions().error(notWritten);
             return false;
         case TCompilerVerdict::Warnings:
-            if (Questions().ask(KomunikatKompilatora(output) + QStringLiteral("\nKontynuować proces?"),
+            if (Questions().ask(KomunikatKompilatora(output) +
+                                    QStringLiteral("\nKontynuować proces?"),
                                 TAskButtons::YesNo) != TAnswer::Yes) {
                 Questions().information(notWritten);
                 return false;

@@ -150,8 +150,9 @@ QJsonObject TUploadSequence::finish(QNetworkReply *reply, const QString &waiting
     // The messages name the step and the status, never the request: the login's URL carries
     // the password, and Qt's own error texts quote the URL.
     if (status != 0 && status != 200 && body.isEmpty())
-        throw TError(
-            QStringLiteral("Sterownik odpowiedział błędem HTTP %1 (%2)").arg(status).arg(waitingFor));
+        throw TError(QStringLiteral("Sterownik odpowiedział błędem HTTP %1 (%2)")
+                         .arg(status)
+                         .arg(waitingFor));
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw TError(QStringLiteral("Sterownik nie odpowiada (%1)").arg(waitingFor));
     if (error != QNetworkReply::NoError && body.isEmpty())

@@ -29,10 +29,9 @@ QFile::Permissions recoveryPermissions(const QString &projectFile)
 {
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
     if (!projectFile.isEmpty() && QFileInfo::exists(projectFile))
-        return QFile::permissions(projectFile) & ~QFile::Permissions(QFile::ExeOwner |
-                                                                     QFile::ExeGroup |
-                                                                     QFile::ExeOther |
-                                                                     QFile::ExeUser);
+        return QFile::permissions(projectFile) &
+               ~QFile::Permissions(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther |
+                                   QFile::ExeUser);
     return owner;
 }
 
@@ -146,9 +145,10 @@ bool TAutoSave::SaveNow(const QString &projectFile)
         // data folder, so the work is still kept somewhere.
         if (projectFile.isEmpty())
             return false;
-        target = QDir(fDataFolder)
-                     .filePath(QStringLiteral("%1.%2.autosave")
-                                   .arg(QFileInfo(projectFile).fileName(), fId));
+        target =
+            QDir(fDataFolder)
+                .filePath(
+                    QStringLiteral("%1.%2.autosave").arg(QFileInfo(projectFile).fileName(), fId));
         if (!writeWhole(target, bytes, permissions))
             return false;
     }

@@ -38,8 +38,8 @@ public:
     explicit TAutoSave(const QString &dataFolder = {}, QObject *parent = nullptr);
     ~TAutoSave() override;
 
-    // Starts, restarts or stops the timer (period in minutes, at most what the settings offer; 0 or off
-    // stops it).
+    // Starts, restarts or stops the timer (period in minutes, at most what the settings offer; 0 or
+    // off stops it).
     void Configure(bool enabled, int minutes);
     void ConfigureInterval(bool enabled, std::chrono::milliseconds period);
     bool IsActive() const { return fTimer.isActive(); }

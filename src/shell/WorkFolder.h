@@ -1,6 +1,7 @@
 // The per-run working folder ("KatalogTemp"): created at start-up inside the system's temporary
-// folder, private to the user (mode 0700, a random name made atomically), holding the four C headers the generated program includes and everything the generator
-// and compiler write; removed with its content when the program ends.
+// folder, private to the user (mode 0700, a random name made atomically), holding the four C
+// headers the generated program includes and everything the generator and compiler write; removed
+// with its content when the program ends.
 #pragma once
 
 #include <QString>

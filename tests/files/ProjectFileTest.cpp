@@ -23,8 +23,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -434,8 +434,7 @@ void ProjectFileTest::badDocument_data()
         << "\"Network.TimeServerAddress\": znak końca wiersza";
     QTest::newRow("carriage return in the gateway")
         << "Network/GatewayAddress" << QJsonValue("10.0.0.1\r") << "GatewayAddress";
-    QTest::newRow("line feed in the name")
-        << "Network/Name" << QJsonValue("\nX") << "Network.Name";
+    QTest::newRow("line feed in the name") << "Network/Name" << QJsonValue("\nX") << "Network.Name";
     QTest::newRow("detector type 5") << "Detectors/0/Type" << QJsonValue(5) << "Type";
 }
 
@@ -777,7 +776,9 @@ void ProjectFileTest::saveKeepsThePermissions()
     ZapisProjektu(file, GetCurrentProject());
     QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
     ZapisProjektu(file, GetCurrentProject());
-    struct stat st{};
+    struct stat st
+    {
+    };
     QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
     QCOMPARE(int(st.st_mode & 0777), mode);
     QFile::remove(file);

@@ -110,8 +110,7 @@ TEST(CommandRunner, WorkingDirectoryIsTheChildsOnly)
     EXPECT_EQ(AnsiToText(RunCommand(command).output), QFileInfo(folder).canonicalFilePath() + '\n');
     EXPECT_EQ(QDir::currentPath(), before);
     command.workingDirectory.clear();
-    EXPECT_EQ(AnsiToText(RunCommand(command).output),
-              QFileInfo(before).canonicalFilePath() + '\n');
+    EXPECT_EQ(AnsiToText(RunCommand(command).output), QFileInfo(before).canonicalFilePath() + '\n');
 }
 
 TEST(CommandRunner, LargeOutputDoesNotStall)

@@ -44,8 +44,8 @@ TEST(CompilerDriver, CommandForTheArm920t)
 // The error file's first line: every path in double quotes, so that spaces read unambiguously.
 TEST(CompilerDriver, CommandAsTheErrorFileShowsIt)
 {
-    const std::tuple<const char *, const char *, const char *, const char *, const char *>
-        cases[] = {
+    const std::tuple<const char *, const char *, const char *, const char *, const char *> cases[] =
+        {
             {"/opt/arm/bin", "/tmp/vlm_x/", "/tmp/vlm_x/plik.so", "/tmp/vlm_x/plik.c",
              R"("/opt/arm/bin/gcc" -shared -nostdlib -s -O3 -mcpu=arm920t -mtune=arm920t )"
              R"(-o "/tmp/vlm_x/plik.so" "/tmp/vlm_x/plik.c" -I"/tmp/vlm_x/" -Wall)"},

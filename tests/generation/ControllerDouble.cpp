@@ -209,7 +209,8 @@ void TControllerDouble::answer(QTcpSocket *socket, const QString &cgi, const QJs
     const QByteArray statusLine = behaviour == TBehaviour::HttpError
                                       ? "HTTP/1.1 " + QByteArray::number(fHttpStatus) + " Error\r\n"
                                       : QByteArray("HTTP/1.1 200 OK\r\n");
-    const QByteArray response = statusLine + "Content-Type: application/json\r\n"
+    const QByteArray response = statusLine +
+                                "Content-Type: application/json\r\n"
                                 "Connection: close\r\nContent-Length: " +
                                 QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" +
                                 body;

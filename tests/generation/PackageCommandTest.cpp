@@ -46,32 +46,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstMessage");
         QTest::addColumn<QString>("compiler"); // "" runs normally, else "exit N", "crash",
                                                // "no object" or "missing"
-        QTest::newRow("clean") << "" << int(TAnswer::Yes) << true << "info: Plik: " << "";
+        QTest::newRow("clean") << "" << int(TAnswer::Yes) << true << "info: Plik: "
+                               << "";
         QTest::newRow("warning, go on")
             << "plik.c:3: warning: x" << int(TAnswer::Yes) << true
-            << "ask: Kompilator zwrócił komunikat:\nplik.c:3: warning: x" << "";
-        QTest::newRow("warning, stop")
-            << "plik.c:3: warning: x" << int(TAnswer::No) << false
-            << "ask: Kompilator zwrócił komunikat:\nplik.c:3: warning: x" << "";
+            << "ask: Kompilator zwrócił komunikat:\nplik.c:3: warning: x"
+            << "";
+        QTest::newRow("warning, stop") << "plik.c:3: warning: x" << int(TAnswer::No) << false
+                                       << "ask: Kompilator zwrócił komunikat:\nplik.c:3: warning: x"
+                                       << "";
         QTest::newRow("error") << "plik.c:3: error: y" << int(TAnswer::Yes) << false
-                               << "error: Kompilator zwrócił komunikat:\nplik.c:3: error: y" << "";
+                               << "error: Kompilator zwrócił komunikat:\nplik.c:3: error: y"
+                               << "";
         // A compiler that did not do its work has failed, whatever it printed: no question.
         const QString failed = QStringLiteral("error: Kompilator zwrócił komunikat:\n");
-        QTest::newRow("compiler missing") << "" << int(TAnswer::Yes) << false
-                                          << failed + "Nie można uruchomić programu" << "missing";
+        QTest::newRow("compiler missing")
+            << "" << int(TAnswer::Yes) << false << failed + "Nie można uruchomić programu"
+            << "missing";
         QTest::newRow("silent non-zero exit")
-            << "" << int(TAnswer::Yes) << false << failed + "Program" << "exit 1";
-        QTest::newRow("warning and a non-zero exit")
-            << "plik.c:3: warning: x" << int(TAnswer::Yes) << false
-            << failed + "plik.c:3: warning: x" << "exit 4";
+            << "" << int(TAnswer::Yes) << false << failed + "Program"
+            << "exit 1";
+        QTest::newRow("warning and a non-zero exit") << "plik.c:3: warning: x" << int(TAnswer::Yes)
+                                                     << false << failed + "plik.c:3: warning: x"
+                                                     << "exit 4";
         QTest::newRow("crash") << "" << int(TAnswer::Yes) << false << failed + "Program"
                                << "crash";
         QTest::newRow("no object, nothing said")
             << "" << int(TAnswer::Yes) << false << failed + "Kompilator nie utworzył pliku"
             << "no object";
-        QTest::newRow("no object, only a warning")
-            << "plik.c:3: warning: x" << int(TAnswer::Yes) << false
-            << failed + "plik.c:3: warning: x" << "no object";
+        QTest::newRow("no object, only a warning") << "plik.c:3: warning: x" << int(TAnswer::Yes)
+                                                   << false << failed + "plik.c:3: warning: x"
+                                                   << "no object";
     }
     void compilerOutputDecides()
     {
@@ -119,7 +124,7 @@ private Q_SLOTS:
         SetQuestions(std::move(questions));
         TCompilerSetup setup;
         setup.KatGCC = dir.filePath(compiler == QLatin1String("missing") ? QStringLiteral("brak")
-                                                                          : QStringLiteral("bin"));
+                                                                         : QStringLiteral("bin"));
         setup.KatalogTemp = work;
         const bool result = EksportDoPliku(setup, project);
         // Keeps the scripted questions alive until the checks below are done.
@@ -149,11 +154,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("projectName");
         QTest::addColumn<QString>("command");
-        QTest::newRow("package of x.vlp") << "x.vlp" << "package";
-        QTest::newRow("error file of x.ERR") << "x.ERR" << "package";
-        QTest::newRow("error file of x.ERR, compile") << "x.ERR" << "compile";
-        QTest::newRow("C file of x.cpp") << "x.cpp" << "cpp";
-        QTest::newRow("package named as the project") << "x.prg" << "package to itself";
+        QTest::newRow("package of x.vlp") << "x.vlp"
+                                          << "package";
+        QTest::newRow("error file of x.ERR") << "x.ERR"
+                                             << "package";
+        QTest::newRow("error file of x.ERR, compile") << "x.ERR"
+                                                      << "compile";
+        QTest::newRow("C file of x.cpp") << "x.cpp"
+                                         << "cpp";
+        QTest::newRow("package named as the project") << "x.prg"
+                                                      << "package to itself";
     }
     void companionNeverReplacesTheProject()
     {

@@ -198,8 +198,8 @@ QByteArray packageWithDescriptor(const QByteArray &descriptor, const QByteArray 
 // Lengths no file can have: refused before any conversion to an integer.
 TEST(PackageRead, HostileMemberLengthsAreRefused)
 {
-    const char *const lengths[] = {"1e300", "-1e300", "1e19", "9.3e18", "-1", "1.5", "\"3\"",
-                                   "null", "4294967296"};
+    const char *const lengths[] = {"1e300", "-1e300", "1e19", "9.3e18",    "-1",
+                                   "1.5",   "\"3\"",  "null", "4294967296"};
     for (const char *len : lengths) {
         const QByteArray descriptor =
             QByteArray(R"({"desc":{},"vso":[1,11,0,0],"files":[{"name":"a","md5":"","compr":)"
@@ -261,7 +261,8 @@ TEST(PackageSource, NetworkSettingsWithLineBreaksAreRefused)
 TEST(PackageSource, NetworkTextWithCrLfReadsCleanValues)
 {
     TNetworkConfiguration n;
-    n.FromString(QStringLiteral("VELMOR_ID=K1\r\nIPV4_ADDR=10.1.2.3\r\nNTP_SERV_ADDR=10.0.0.9\r\n"));
+    n.FromString(
+        QStringLiteral("VELMOR_ID=K1\r\nIPV4_ADDR=10.1.2.3\r\nNTP_SERV_ADDR=10.0.0.9\r\n"));
     EXPECT_EQ(n.Name, QStringLiteral("K1"));
     EXPECT_EQ(n.IpAddress, QStringLiteral("10.1.2.3"));
     EXPECT_EQ(n.TimeServerAddress, QStringLiteral("10.0.0.9"));

@@ -10,8 +10,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
 #include <QUrl>
+#include <QtTest>
 
 namespace {
 
@@ -319,20 +319,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cgi");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("login 404") << "login.cgi" << 404
-                                   << "Sterownik odpowiedział błędem HTTP 404 (logowanie)";
-        QTest::newRow("login 500") << "login.cgi" << 500
-                                   << "Sterownik odpowiedział błędem HTTP 500 (logowanie)";
-        QTest::newRow("login 503") << "login.cgi" << 503
-                                   << "Sterownik odpowiedział błędem HTTP 503 (logowanie)";
-        QTest::newRow("rights 500") << "user_info.cgi" << 500
-                                    << "Sterownik odpowiedział błędem HTTP 500 (uprawnienia)";
-        QTest::newRow("load 503")
-            << "load_so.cgi" << 503
-            << "Sterownik odpowiedział błędem HTTP 503 (wysyłanie programu)";
-        QTest::newRow("confirm 404")
-            << "confirm_upload.cgi" << 404
-            << "Sterownik odpowiedział błędem HTTP 404 (potwierdzenie)";
+        QTest::newRow("login 404")
+            << "login.cgi" << 404 << "Sterownik odpowiedział błędem HTTP 404 (logowanie)";
+        QTest::newRow("login 500")
+            << "login.cgi" << 500 << "Sterownik odpowiedział błędem HTTP 500 (logowanie)";
+        QTest::newRow("login 503")
+            << "login.cgi" << 503 << "Sterownik odpowiedział błędem HTTP 503 (logowanie)";
+        QTest::newRow("rights 500")
+            << "user_info.cgi" << 500 << "Sterownik odpowiedział błędem HTTP 500 (uprawnienia)";
+        QTest::newRow("load 503") << "load_so.cgi" << 503
+                                  << "Sterownik odpowiedział błędem HTTP 503 (wysyłanie programu)";
+        QTest::newRow("confirm 404") << "confirm_upload.cgi" << 404
+                                     << "Sterownik odpowiedział błędem HTTP 404 (potwierdzenie)";
     }
     void httpErrorsNeverShowThePassword()
     {

@@ -9,14 +9,14 @@
 #include "model/Tables.h"
 
 #include <QButtonGroup>
-#include <QLabel>
-#include <QThread>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -119,8 +119,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remote");
         QTest::newRow("bold") << "<b>Łódź</b>";
         QTest::newRow("colour that hides a difference") << "<font color=black>Kraków</font>";
-        QTest::newRow("table that rearranges the rows")
-            << "<table><tr><td>Łódź</td></tr></table>";
+        QTest::newRow("table that rearranges the rows") << "<table><tr><td>Łódź</td></tr></table>";
         QTest::newRow("picture") << "<img src=\"x.png\">";
         QTest::newRow("entity") << "&#321;&oacute;d&#378;";
     }
@@ -261,14 +260,12 @@ private Q_SLOTS:
                 nestedRan = true;
             }
         });
-        QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonPress,
-                                                            QPointF(5, 5), QPointF(5, 5),
-                                                            Qt::LeftButton, Qt::LeftButton,
-                                                            Qt::NoModifier));
-        QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonRelease,
-                                                            QPointF(5, 5), QPointF(5, 5),
-                                                            Qt::LeftButton, Qt::LeftButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                                            QPointF(5, 5), Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            &other, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         const int before = clicks;
         window.reset(); // waits for the worker
         QCOMPARE(nestedRan, nestedLoop);
@@ -285,10 +282,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
         const QString memory = QStringLiteral("Za mało pamięci do wykonania operacji.");
-        QTest::newRow("memory while compiling") << "compile" << "bad_alloc" << memory;
-        QTest::newRow("memory while packing") << "package" << "bad_alloc" << memory;
-        QTest::newRow("library error while packing")
-            << "package" << "runtime_error" << "zepsute";
+        QTest::newRow("memory while compiling") << "compile"
+                                                << "bad_alloc" << memory;
+        QTest::newRow("memory while packing") << "package"
+                                              << "bad_alloc" << memory;
+        QTest::newRow("library error while packing") << "package"
+                                                     << "runtime_error"
+                                                     << "zepsute";
     }
     void exceptionsOfTheWorkerAreReported()
     {

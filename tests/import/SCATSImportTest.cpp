@@ -372,8 +372,7 @@ private Q_SLOTS:
         file.Load(Document(Group(QStringLiteral("K1"), QStringLiteral("kolowa")),
                            Phase(QStringLiteral("A")),
                            Transition(QStringLiteral("AA"), QStringLiteral("A"),
-                                      QStringLiteral("A"),
-                                      {QStringLiteral("K1:%1").arg(moment)})));
+                                      QStringLiteral("A"), {QStringLiteral("K1:%1").arg(moment)})));
         QString error;
         try {
             TSCATSImport(*fProject).ImportSCATS(file, TSCATSImportOptions());

@@ -55,17 +55,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("currentCity");
         QTest::addColumn<QString>("cityOnDisk");
         QTest::addColumn<bool>("copyKept");
-        QTest::newRow("restored, then saved")
-            << true << "save" << TAnswer::Cancel << "Po awarii" << "Po awarii" << false;
-        QTest::newRow("restored, not yet saved")
-            << true << "" << TAnswer::Cancel << "Po awarii" << "Opole" << true;
-        QTest::newRow("declined") << false << "" << TAnswer::Cancel << "" << "Opole" << false;
+        QTest::newRow("restored, then saved") << true << "save" << TAnswer::Cancel << "Po awarii"
+                                              << "Po awarii" << false;
+        QTest::newRow("restored, not yet saved") << true << "" << TAnswer::Cancel << "Po awarii"
+                                                 << "Opole" << true;
+        QTest::newRow("declined") << false << "" << TAnswer::Cancel << ""
+                                  << "Opole" << false;
         QTest::newRow("command line, save question cancelled")
-            << true << "command line" << TAnswer::Cancel << "Po awarii" << "Opole" << true;
+            << true << "command line" << TAnswer::Cancel << "Po awarii"
+            << "Opole" << true;
         QTest::newRow("command line, restored work saved first")
-            << true << "command line" << TAnswer::Yes << "Inne" << "Po awarii" << false;
+            << true << "command line" << TAnswer::Yes << "Inne"
+            << "Po awarii" << false;
         QTest::newRow("command line, restored work dropped")
-            << true << "command line" << TAnswer::No << "Inne" << "Opole" << true;
+            << true << "command line" << TAnswer::No << "Inne"
+            << "Opole" << true;
     }
     void restoreAfterCrash()
     {

@@ -1,7 +1,7 @@
 // The per-run working folder: private to the user, made so that nobody can create it first, and
 // gone with the run.
-#include "generation/CompilerSetup.h"
 #include "shell/WorkFolder.h"
+#include "generation/CompilerSetup.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,7 +44,9 @@ private Q_SLOTS:
             path = folder.path();
             QCOMPARE(KatalogTemp(), path);
             QCOMPARE(CompilerSetup().KatalogTemp, path);
-            struct stat st{};
+            struct stat st
+            {
+            };
             QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0);
             QVERIFY(S_ISDIR(st.st_mode));
             QCOMPARE(int(st.st_mode & 0777), 0700);

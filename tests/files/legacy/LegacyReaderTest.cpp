@@ -628,8 +628,7 @@ TEST_F(LegacyRead, WriterRefusesWhatTheReaderWouldRefuse)
          [](TProject &p) { p.NetworkConfiguration().TimeServerAddress = "10.0.0.1\nX=1"; },
          "\"TimeServerAddress\" zawiera znak końca wiersza"},
         {"carriage return in the address",
-         [](TProject &p) { p.NetworkConfiguration().IpAddress = "10.0.0.2\r"; },
-         "\"IpAddress\""},
+         [](TProject &p) { p.NetworkConfiguration().IpAddress = "10.0.0.2\r"; }, "\"IpAddress\""},
     };
     QTemporaryDir dir;
     for (const TCase &c : cases) {
