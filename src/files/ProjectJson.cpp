@@ -4,6 +4,7 @@
 #include "files/JsonWriter.h"
 #include "files/ProgramJson.h"
 #include "files/ProjectRanges.h"
+#include "model/NetworkFields.h"
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -494,7 +495,7 @@ void readNetwork(const TJsonIn &root, TNetworkConfiguration &n)
     n.GatewayAddress = in.String("GatewayAddress");
     n.TimeServerAddress = in.String("TimeServerAddress");
     n.InCorvexVpn = in.Bool("InCorvexVpn");
-    const QString broken = n.FieldWithLineBreak();
+    const QString broken = NetworkFieldWithLineBreak(n);
     if (!broken.isEmpty())
         FailAt(in.PathOf(broken.toLatin1().constData()),
                QStringLiteral("znak końca wiersza w ustawieniu sieci"));

@@ -2,6 +2,7 @@
 
 #include "model/AnsiText.h"
 #include "model/Error.h"
+#include "model/NetworkFields.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 
@@ -21,7 +22,7 @@ void CheckProjectRanges(const TProject &project)
                              .arg(d.Typ)
                              .arg(MaxDetectorType));
     }
-    const QString broken = project.NetworkConfiguration().FieldWithLineBreak();
+    const QString broken = NetworkFieldWithLineBreak(project.NetworkConfiguration());
     if (!broken.isEmpty())
         throw TError(
             QStringLiteral("Ustawienie sieci \"%1\" zawiera znak końca wiersza").arg(broken));

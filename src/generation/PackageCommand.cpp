@@ -3,6 +3,7 @@
 #include "generation/Compiler.h"
 #include "generation/Package.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 

@@ -4,6 +4,7 @@
 
 #include "model/AnsiText.h"
 #include "model/Error.h"
+#include "model/NetworkFields.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 
@@ -34,7 +35,7 @@ TPackageSource PackageSourceFromProject(const QString &workingFolder)
     source.fProjectFile = ProjectFilePath(project);
     source.fMapFile = companion(source.fProjectFile, QStringLiteral(".svg"));
     source.fTrendsFile = companion(source.fProjectFile, QStringLiteral(".vxb"));
-    const QString broken = project.NetworkConfiguration().FieldWithLineBreak();
+    const QString broken = NetworkFieldWithLineBreak(project.NetworkConfiguration());
     if (!broken.isEmpty())
         throw TError(QStringLiteral("Ustawienie sieci \"%1\" zawiera znak końca wiersza: "
                                     "plik network.conf nie zostanie zapisany.")

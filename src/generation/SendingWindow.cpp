@@ -2,6 +2,7 @@
 
 #include "generation/ConfirmUploadWindow.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Questions.h"
 
 #include <QCloseEvent>

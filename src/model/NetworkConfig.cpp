@@ -1,4 +1,5 @@
 #include "model/NetworkConfig.h"
+#include "model/NetworkFields.h"
 
 #include <QStringList>
 
@@ -36,14 +37,14 @@ void TNetworkConfiguration::FromString(const QString &text)
     }
 }
 
-QString TNetworkConfiguration::FieldWithLineBreak() const
+QString NetworkFieldWithLineBreak(const TNetworkConfiguration &network)
 {
     const std::pair<const char *, const QString *> fields[] = {
-        {"Name", &Name},
-        {"IpAddress", &IpAddress},
-        {"NetMask", &NetMask},
-        {"GatewayAddress", &GatewayAddress},
-        {"TimeServerAddress", &TimeServerAddress}};
+        {"Name", &network.Name},
+        {"IpAddress", &network.IpAddress},
+        {"NetMask", &network.NetMask},
+        {"GatewayAddress", &network.GatewayAddress},
+        {"TimeServerAddress", &network.TimeServerAddress}};
     for (const auto &[name, value] : fields) {
         if (value->contains(QLatin1Char('\r')) || value->contains(QLatin1Char('\n')))
             return QString::fromLatin1(name);

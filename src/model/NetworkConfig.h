@@ -21,11 +21,6 @@ struct TNetworkConfiguration
 
     // Six "NAME=value" lines joined by line feeds, no line feed after the last.
     QString ToString() const;
-    // Assigns the fields whose lines are present; unknown lines are ignored. CR LF line ends
-    // are read as LF.
+    // Assigns the fields whose lines are present; unknown lines are ignored.
     void FromString(const QString &text);
-
-    // The first field holding a CR or LF ("TimeServerAddress", ...), empty when none does: such
-    // a field would add lines of its own to "network.conf".
-    QString FieldWithLineBreak() const;
 };

@@ -2,6 +2,7 @@
 
 #include "files/ProjectFile.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "shell/IniFile.h"

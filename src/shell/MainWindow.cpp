@@ -9,6 +9,7 @@
 #include "import/SCATSImportDialog.h"
 #include "link/NetConsole2.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"

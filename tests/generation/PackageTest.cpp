@@ -2,6 +2,7 @@
 #include "model/AnsiText.h"
 #include "model/Error.h"
 #include "model/NetworkConfig.h"
+#include "model/NetworkFields.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 
@@ -266,5 +267,5 @@ TEST(PackageSource, NetworkTextWithCrLfReadsCleanValues)
     EXPECT_EQ(n.Name, QStringLiteral("K1"));
     EXPECT_EQ(n.IpAddress, QStringLiteral("10.1.2.3"));
     EXPECT_EQ(n.TimeServerAddress, QStringLiteral("10.0.0.9"));
-    EXPECT_EQ(n.FieldWithLineBreak(), QString());
+    EXPECT_EQ(NetworkFieldWithLineBreak(n), QString());
 }

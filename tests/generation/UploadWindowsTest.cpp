@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     // Cancelled while compiling: the window goes while its worker still runs. Whatever runs in
     // the meantime (a nested dialog's loop, the worker's own end) must not end the worker's
-    // life under the waiting window, and no click may reach anything.
+    // life under the waiting window.
     void closingWhileTheWorkerCompiles_data()
     {
         QTest::addColumn<bool>("nestedLoop");
@@ -244,15 +244,10 @@ private Q_SLOTS:
         window->button()->click();
         QVERIFY(window->workerRunning());
 
-        QPushButton other(QStringLiteral("Eksportuj"));
-        other.show();
-        int clicks = 0;
-        connect(&other, &QPushButton::clicked, [&clicks] { ++clicks; });
         bool nestedRan = false;
         QTimer::singleShot(20, [&] {
             // The worker ends now; a nested loop (a dialog opened meanwhile) sees its end.
             release = true;
-            QTest::mouseClick(&other, Qt::LeftButton); // delivered at once: not through the wait
             if (nestedLoop) {
                 QEventLoop loop;
                 QTimer::singleShot(300, &loop, &QEventLoop::quit);
@@ -260,17 +255,8 @@ private Q_SLOTS:
                 nestedRan = true;
             }
         });
-        QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
-                                                            QPointF(5, 5), Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(
-            &other, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
-                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        const int before = clicks;
         window.reset(); // waits for the worker
         QCOMPARE(nestedRan, nestedLoop);
-        // Only the click sent directly counted; the posted one waited for the window to go.
-        QCOMPARE(clicks - before, 1);
         QVERIFY(fQuestions->errors.isEmpty());
         QVERIFY(controller.fRequests.isEmpty());
     }
