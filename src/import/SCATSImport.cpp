@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // rc.IloscProg is a byte.
@@ -137,7 +139,7 @@ void TSCATSImport::CreateGroupProgram(const TSCATSFile &file, const QString &nam
         else if (group->fGroupType == tgrR)
             minGreen -= rc.TGBRower;
         TGrupaPG &entry = program->Grupy[n];
-        entry.Okres[4].T = quint8(qBound<qint64>(0, minGreen, 255));
+        entry.Okres[4].T = quint8(std::clamp<qint64>(minGreen, 0, 255));
         entry.Okres[12].T = quint8(group->fMinStoppedTime);
     }
     Programy.Add(program);

@@ -733,6 +733,7 @@ void ProjectFileTest::syncThatCannotBeDone()
     ZapisProjektu(file, GetCurrentProject());
     const QByteArray previous = fileBytes(file);
 
+    const QStringList filesBefore = QDir(fDir.path()).entryList({"sync.prg*"}, QDir::Files);
     GetCurrentProject().Identification().SetCity(QStringLiteral("Po"));
     SetZmiana(true);
     gSyncErrno = error;
@@ -753,7 +754,8 @@ void ProjectFileTest::syncThatCannotBeDone()
                  qPrintable(message));
         QVERIFY(!message.contains(QStringLiteral("Unknown error")));
         QCOMPARE(fileBytes(file), previous);
-        QCOMPARE(QDir(fDir.path()).entryList({"sync.prg*"}, QDir::Files).size(), 2);
+        // No half-written file stays behind.
+        QCOMPARE(QDir(fDir.path()).entryList({"sync.prg*"}, QDir::Files), filesBefore);
     }
     QFile::remove(file);
     QFile::remove(file + QStringLiteral(".bak"));
