@@ -14,7 +14,7 @@ struct TCommandLine
     QString program;
     QStringList arguments;
     // The child's current folder (the caller's when empty); this process's own never changes.
-    QString workingDirectory;
+    QString workingDirectory = {};
 
     // The command as a person would type it into a shell (arguments quoted where needed); for
     // the error file and messages only, never executed.

@@ -1,6 +1,7 @@
 #include "generation/CommandRunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -107,10 +108,12 @@ TEST(CommandRunner, WorkingDirectoryIsTheChildsOnly)
     const QString before = QDir::currentPath();
     TCommandLine command = shell(QStringLiteral("pwd"));
     command.workingDirectory = folder;
-    EXPECT_EQ(AnsiToText(RunCommand(command).output), QFileInfo(folder).canonicalFilePath() + '\n');
+    EXPECT_EQ(RunCommand(command).output,
+              QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '\n');
     EXPECT_EQ(QDir::currentPath(), before);
     command.workingDirectory.clear();
-    EXPECT_EQ(AnsiToText(RunCommand(command).output), QFileInfo(before).canonicalFilePath() + '\n');
+    EXPECT_EQ(RunCommand(command).output,
+              QFile::encodeName(QFileInfo(before).canonicalFilePath()) + '\n');
 }
 
 TEST(CommandRunner, LargeOutputDoesNotStall)
