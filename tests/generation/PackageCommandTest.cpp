@@ -157,9 +157,7 @@ private Q_SLOTS:
         QTest::newRow("package of x.vlp") << "x.vlp"
                                           << "package";
         QTest::newRow("error file of x.ERR") << "x.ERR"
-                                             << "package";
-        QTest::newRow("error file of x.ERR, compile") << "x.ERR"
-                                                      << "compile";
+                                             << "compile";
         QTest::newRow("C file of x.cpp") << "x.cpp"
                                          << "cpp";
         QTest::newRow("package named as the project") << "x.prg"
