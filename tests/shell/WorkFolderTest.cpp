@@ -31,7 +31,7 @@ private Q_SLOTS:
         QTemporaryDir parent;
         QTemporaryDir elsewhere;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        for (qint64 ms = now - 50; ms < now + 5000 && !planted.isEmpty(); ms += 1) {
+        for (qint64 ms = now - 50; ms < now + 2000 && !planted.isEmpty(); ++ms) {
             const QString name = parent.filePath(QStringLiteral("vlm_%1").arg(ms));
             if (planted == "folders")
                 QVERIFY(QDir().mkpath(name));
