@@ -87,6 +87,12 @@ TEST(CommandRunner, ReportsHowTheProgramEnded)
         {"silent failure", shell(QStringLiteral("exit 3")), true, false, 3, false},
         {"failure with output", shell(QStringLiteral("echo e; exit 1")), true, false, 1, false},
         {"crash", shell(QStringLiteral("kill -SEGV $$")), true, true, 0, false},
+        {"working folder missing",
+         {QStringLiteral("/bin/true"), {}, QStringLiteral("/nonexistent/folder")},
+         false,
+         false,
+         0,
+         false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
