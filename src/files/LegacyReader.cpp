@@ -1,5 +1,6 @@
 #include "LegacyReader.h"
 
+#include "files/ProjectRanges.h"
 #include "files/legacy/LegacyReaders.h"
 #include "model/Error.h"
 
@@ -12,4 +13,6 @@ void ReadLegacyProject(int versionKey, const QByteArray &data, TProject &project
                          .arg(versionKey / 100)
                          .arg(versionKey % 100));
     reader->Read();
+    // What the current format cannot hold is refused now, not when the saved file is reopened.
+    CheckProjectRanges(project);
 }

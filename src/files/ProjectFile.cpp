@@ -3,6 +3,7 @@
 #include "files/JsonReader.h"
 #include "files/LegacyReader.h"
 #include "files/ProjectJson.h"
+#include "files/ProjectRanges.h"
 #include "model/Error.h"
 #include "model/Programs.h"
 #include "model/Project.h"
@@ -80,6 +81,24 @@ QString freeNameBeside(const QString &target, const char *tag)
     }
 }
 
+TFileSync &fileSync()
+{
+    static TFileSync sync = ::fsync;
+    return sync;
+}
+
+// Empty when the data reached the disk, or the file system has nothing to sync (some network
+// shares answer EINVAL or ENOSYS: the data is theirs already); the system's text otherwise.
+QString syncFailure(int fd)
+{
+    if (fileSync()(fd) == 0)
+        return {};
+    const int err = errno;
+    if (err == EINVAL || err == ENOSYS)
+        return {};
+    return systemError(err);
+}
+
 [[noreturn]] void saveError(const QString &fileName, const QString &reason)
 {
     throw TError(QStringLiteral("Nie można zapisać pliku projektu %1:\n%2")
@@ -87,6 +106,13 @@ QString freeNameBeside(const QString &target, const char *tag)
 }
 
 } // namespace
+
+TFileSync SetFileSync(TFileSync sync)
+{
+    const TFileSync previous = fileSync();
+    fileSync() = sync ? sync : ::fsync;
+    return previous;
+}
 
 TContainerVersion RunningContainerVersion()
 {
@@ -96,6 +122,9 @@ TContainerVersion RunningContainerVersion()
 
 QByteArray ProjectFileBytes(const TProject &project)
 {
+    // Never a document the reader would refuse: the next save moves the last good file to
+    // ".bak", and the one after that would lose it.
+    CheckProjectRanges(project);
     return PackProjectContainer(RunningContainerVersion(), SerializeProject(project));
 }
 
@@ -107,18 +136,27 @@ void ZapisProjektu(const QString &fileName, const TProject &project)
     const QString newFile = freeNameBeside(fileName, "new");
     {
         QFile out(newFile);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // A file that replaces another is private until it has the other's permissions: the
+        // project is never readable by more people than before, not even while it is written.
+        const bool replacing = QFileInfo::exists(fileName);
+        const bool opened = replacing ? out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                                 QFile::ReadOwner | QFile::WriteOwner)
+                                      : out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (!opened)
             saveError(fileName, out.errorString());
-        const bool written =
-            out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
-        const QString reason = written ? QString() : out.errorString();
+        bool written = out.write(bytes) == bytes.size() && out.flush();
+        QString reason = written ? QString() : out.errorString();
+        if (written) {
+            reason = syncFailure(out.handle());
+            written = reason.isEmpty();
+        }
         out.close();
         if (!written || out.error() != QFileDevice::NoError) {
             const QString why = reason.isEmpty() ? out.errorString() : reason;
             QFile::remove(newFile);
             saveError(fileName, why);
         }
-        if (QFileInfo::exists(fileName))
+        if (replacing)
             out.setPermissions(QFile::permissions(fileName));
     }
 

@@ -26,6 +26,11 @@ QByteArray ProjectFileBytes(const TProject &project);
 // On success the dirty flag is cleared.
 void ZapisProjektu(const QString &fileName, const TProject &project);
 
+// The call that makes a written file durable (fsync by default). Tests replace it to play a file
+// system that cannot sync; returns the previous one.
+using TFileSync = int (*)(int fd);
+TFileSync SetFileSync(TFileSync sync);
+
 // Reads a project file into project and the tables, which the caller has reset (CzyscZmienne)
 // beforehand. Throws TError whose message is what the user is shown: the details of the failure
 // when there are any, then BladOtwarciaProjektu and the reason. What was read before a failure

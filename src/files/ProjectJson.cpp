@@ -3,6 +3,8 @@
 #include "files/JsonReader.h"
 #include "files/JsonWriter.h"
 #include "files/ProgramJson.h"
+#include "files/ProjectRanges.h"
+#include "model/NetworkFields.h"
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -493,6 +495,10 @@ void readNetwork(const TJsonIn &root, TNetworkConfiguration &n)
     n.GatewayAddress = in.String("GatewayAddress");
     n.TimeServerAddress = in.String("TimeServerAddress");
     n.InCorvexVpn = in.Bool("InCorvexVpn");
+    const QString broken = NetworkFieldWithLineBreak(n);
+    if (!broken.isEmpty())
+        FailAt(in.PathOf(broken.toLatin1().constData()),
+               QStringLiteral("znak końca wiersza w ustawieniu sieci"));
 }
 
 void readModules(const TJsonIn &root, TProject &project)
@@ -501,8 +507,7 @@ void readModules(const TJsonIn &root, TProject &project)
     project.SetCasketType(TCasketType(enumValue(kCasketNames, in.String("CasketType"))));
     project.SetVirtualGroupsCount(in.Int32("VirtualGroupsCount"));
     // The bus has addresses 0..63; more modules than that cannot be placed.
-    constexpr int kMaxModules = 64;
-    const QJsonArray base = in.ReqArray("Base", kMaxModules);
+    const QJsonArray base = in.ReqArray("Base", MaxBaseModules);
     const QJsonArray additional = in.ReqArray("Additional", std::numeric_limits<int>::max());
     QList<TModule> modules;
     const QString basePath = in.PathOf("Base");
@@ -685,7 +690,7 @@ void readDetectors(const TJsonIn &root, TRC &block)
         d.Modul = in.Byte("Module");
         d.Kanal = in.Byte("Channel");
         d.Nazwa = in.Ansi("Name");
-        d.Typ = quint8(in.Int("Type", 0, 4));
+        d.Typ = quint8(in.Int("Type", 0, MaxDetectorType));
         d.Liczy = in.Bool("IsCounting");
         d.Negacja = in.Bool("IsNegated");
         d.Awaria = in.Byte("Fault");

@@ -1,5 +1,6 @@
 #include "generation/CommandRunner.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -49,6 +50,16 @@ TCommandResult RunCommand(const TCommandLine &command)
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.remove(QStringLiteral("GCC_COLORS"));
     process.setProcessEnvironment(env);
+    if (!command.workingDirectory.isEmpty()) {
+        // Said plainly: the system would only report that it could not change folder.
+        if (!QFileInfo(command.workingDirectory).isDir()) {
+            result.output = ourMessage(QStringLiteral("Nie można uruchomić programu \"%1\": "
+                                                      "folder \"%2\" nie istnieje")
+                                           .arg(command.program, command.workingDirectory));
+            return result;
+        }
+        process.setWorkingDirectory(command.workingDirectory);
+    }
     process.start(command.program, command.arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
         result.output = ourMessage(QStringLiteral("Nie można uruchomić programu \"%1\": %2")

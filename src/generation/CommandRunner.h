@@ -13,6 +13,8 @@ struct TCommandLine
 {
     QString program;
     QStringList arguments;
+    // The child's current folder (the caller's when empty); this process's own never changes.
+    QString workingDirectory = {};
 
     // The command as a person would type it into a shell (arguments quoted where needed); for
     // the error file and messages only, never executed.
@@ -25,6 +27,9 @@ struct TCommandResult
     bool started = false;
     bool crashed = false;
     int exitCode = 0;
+
+    // Started, ended on its own and returned 0.
+    bool succeeded() const { return started && !crashed && exitCode == 0; }
 };
 
 // Runs the command to its end (no time limit) with standard output and standard error merged.

@@ -19,7 +19,17 @@ TCommandLine CompileCommand(const TCompilerSetup &setup, const QString &objectFi
             {QStringLiteral("-shared"), QStringLiteral("-nostdlib"), QStringLiteral("-s"),
              QStringLiteral("-O3"), QStringLiteral("-mcpu=arm920t"),
              QStringLiteral("-mtune=arm920t"), QStringLiteral("-o"), objectFile, cFile,
-             QStringLiteral("-I") + setup.KatalogTemp, QStringLiteral("-Wall")}};
+             QStringLiteral("-I") + setup.KatalogTemp, QStringLiteral("-Wall")},
+            // Toolchains that find their own parts relative to the current folder expect it.
+            setup.KatGCC};
+}
+
+QString CompileCommandText(const TCompilerSetup &setup, const QString &objectFile,
+                           const QString &cFile)
+{
+    return QStringLiteral("\"%1\" -shared -nostdlib -s -O3 -mcpu=arm920t -mtune=arm920t -o \"%2\" "
+                          "\"%3\" -I\"%4\" -Wall")
+        .arg(setup.CompilerPath(), objectFile, cFile, setup.KatalogTemp);
 }
 
 namespace {
@@ -47,14 +57,30 @@ QString ProjectFilePath(const TProject &project)
     return !project.FilePath().isEmpty() ? project.FilePath() : AnsiToText(PlikProjektu);
 }
 
-TAnsiString KompilacjaProjektu(const QString &outputFolder, const TCompilerSetup &setup,
-                               const TProject &project)
+void RefuseProjectAsCompanion(const TProject &project, const QString &companion)
+{
+    const QString projectFile = ProjectFilePath(project);
+    if (projectFile.isEmpty())
+        return;
+    const QFileInfo a(projectFile);
+    const QFileInfo b(companion);
+    const bool same = a.absoluteFilePath() == b.absoluteFilePath() ||
+                      (a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath());
+    if (same)
+        throw TError(QStringLiteral("Plik %1 jest plikiem projektu i nie zostanie zastąpiony. "
+                                    "Zapisz projekt z rozszerzeniem .prg.")
+                         .arg(QDir::toNativeSeparators(companion)));
+}
+
+TCompilation Kompilacja(const QString &outputFolder, const TCompilerSetup &setup,
+                        const TProject &project)
 {
     const QDir out(QDir(outputFolder.isEmpty() ? setup.KatalogTemp : outputFolder).absolutePath());
     const QString cFile = out.filePath(CFileName);
     const QString objectFile = out.filePath(ObjectFileName);
     const QString errorFile = ErrorFilePath(ProjectFilePath(project), out.path());
     const TCommandLine command = CompileCommand(setup, objectFile, cFile);
+    RefuseProjectAsCompanion(project, errorFile);
 
     TworzNazwy(project);
     EksportC(cFile, project);
@@ -62,13 +88,47 @@ TAnsiString KompilacjaProjektu(const QString &outputFolder, const TCompilerSetup
         throw TError(QStringLiteral("Nie można usunąć pliku \"%1\".")
                          .arg(QDir::toNativeSeparators(objectFile)));
 
-    const TAnsiString output = NormaliseLineEnds(SystemCMD(command));
+    const TCommandResult run = RunCommand(command);
+    TCompilation result;
+    result.output = run.output;
+    result.succeeded = run.succeeded();
+    if (result.succeeded && !QFileInfo::exists(objectFile)) {
+        // A compiler that says nothing and leaves nothing has not compiled anything.
+        result.succeeded = false;
+        if (!result.output.isEmpty() && !result.output.endsWith('\n'))
+            result.output += '\n';
+        result.output += TextToAnsi(QStringLiteral("Kompilator nie utworzył pliku \"%1\".")
+                                        .arg(QDir::toNativeSeparators(objectFile))) +
+                         '\n';
+    }
+    result.output = NormaliseLineEnds(result.output);
 
     QSaveFile err(errorFile);
-    const QByteArray bytes = TextToAnsi(command.ToString()) + "\r\n" + output;
+    const QByteArray bytes =
+        TextToAnsi(CompileCommandText(setup, objectFile, cFile)) + "\r\n" + result.output;
     if (!err.open(QIODevice::WriteOnly) || err.write(bytes) != bytes.size() || !err.commit())
         throw TError(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
                          .arg(QDir::toNativeSeparators(errorFile), err.errorString()));
+    return result;
+}
+
+TAnsiString KompilacjaProjektu(const QString &outputFolder, const TCompilerSetup &setup,
+                               const TProject &project)
+{
+    return Kompilacja(outputFolder, setup, project).output;
+}
+
+QString KomunikatKompilatora(const QString &output)
+{
+    return QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR").arg(output);
+}
+
+QString KompilacjaDoPaczki(const TCompilerSetup &setup, const TProject &project)
+{
+    const TCompilation compilation = Kompilacja(QString(), setup, project);
+    const QString output = AnsiToText(compilation.output);
+    if (!compilation.succeeded)
+        throw TError(KomunikatKompilatora(output));
     return output;
 }
 
@@ -91,6 +151,7 @@ QString DoPlikuCPP(const TProject &project)
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString path =
         info.dir().filePath((dot > 0 ? name.left(dot) : name) + QStringLiteral(".cpp"));
+    RefuseProjectAsCompanion(project, path);
     EksportC(path, project);
     return QStringLiteral("Wygenerowano: ") + QDir::toNativeSeparators(path);
 }

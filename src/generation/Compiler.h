@@ -16,9 +16,22 @@ inline const QString CFileName = QStringLiteral("plik.c");
 inline const QString ObjectFileName = QStringLiteral("plik.so");
 
 // The command that builds objectFile from cFile for the controller's ARM920T (ARMv4T), with
-// the working folder's headers on the include path.
+// the working folder's headers on the include path; it runs in the compiler's folder.
 TCommandLine CompileCommand(const TCompilerSetup &setup, const QString &objectFile,
                             const QString &cFile);
+
+// The command as the error file's first line shows it, every path in double quotes:
+// "<folder>/gcc" -shared ... -o "<object>" "<C file>" -I"<working folder>" -Wall.
+QString CompileCommandText(const TCompilerSetup &setup, const QString &objectFile,
+                           const QString &cFile);
+
+// What one compilation gave: the output (CR LF line ends) and whether it succeeded, that is the
+// compiler ran, returned 0 and left the object file. A failed compilation always has output.
+struct TCompilation
+{
+    TAnsiString output;
+    bool succeeded = false;
+};
 
 // The error file of a project: its path with the extension changed to ".ERR"
 // ("/x/Skrzyz.prg" → "/x/Skrzyz.ERR"). A project never saved has no path; its error file is
@@ -28,6 +41,10 @@ QString ErrorFilePath(const QString &projectFile, const QString &outputFolder);
 // The project's file path: the project object's, or the tables' PlikProjektu.
 QString ProjectFilePath(const TProject &project);
 
+// Throws TError when a file the tool writes beside the project would be the project file
+// itself (a project named "x.vlp", "x.ERR" or "x.cpp").
+void RefuseProjectAsCompanion(const TProject &project, const QString &companion);
+
 // Compiles the project into outputFolder (the working folder KatalogTemp when empty):
 // rebuilds the notation's names, writes "plik.c", removes an old "plik.so" (so that a failed
 // compilation never leaves a stale object to be packed), runs the compiler, writes the error
@@ -36,6 +53,17 @@ QString ProjectFilePath(const TProject &project);
 // compiler runs) or when the error file cannot be written (after it ran).
 TAnsiString KompilacjaProjektu(const QString &outputFolder, const TCompilerSetup &setup,
                                const TProject &project);
+// The same, with the verdict.
+TCompilation Kompilacja(const QString &outputFolder, const TCompilerSetup &setup,
+                        const TProject &project);
+
+// The compilation for a program package or an upload (into the working folder): a failed one
+// throws TError with the compiler's message; otherwise the output (warnings, or nothing).
+QString KompilacjaDoPaczki(const TCompilerSetup &setup, const TProject &project);
+
+// The message for compiler output: "Kompilator zwrócił komunikat:\n" + output + "Szczegóły w
+// pliku *.ERR".
+QString KomunikatKompilatora(const QString &output);
 
 // "Kompilacja projektu" of the main window: compiles into the project's folder (the working
 // folder for a project never saved) with the process-wide setup. The output stays in the error

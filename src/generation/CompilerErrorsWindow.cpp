@@ -20,6 +20,7 @@ const QString LessText = QStringLiteral("<< Mniej");
 TfKompErr::TfKompErr(QWidget *parent) : QDialog(parent)
 {
     fMessage = new QLabel(this);
+    fMessage->setTextFormat(Qt::PlainText);
     QFont big = fMessage->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.5);

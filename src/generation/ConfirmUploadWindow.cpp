@@ -48,6 +48,9 @@ TConfirmWindow::TConfirmWindow(const QJsonObject &desc, const QJsonObject &remot
         fLoaded[r] = new QLabel(loaded);
         fRemote[r] = new QLabel(remote);
         for (QLabel *label : {fLoaded[r], fRemote[r]}) {
+            // The controller's texts are shown as they are: markup in them must not change
+            // what the engineer compares.
+            label->setTextFormat(Qt::PlainText);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             QPalette p = label->palette();
             p.setColor(QPalette::WindowText, fDiffers[r] ? QColor(Qt::red) : QColor(Qt::black));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,13 +53,22 @@ TfExpProgram::TfExpProgram(std::function<QString()> compile,
 {
     setWindowTitle(QStringLiteral("Export programu do sterownika"));
     fSend = [this](const TUploadParameters &p) {
+        // While a worker lives this dialog takes no input: a second "Eksportuj" would compile
+        // into the same working folder as the first.
+        setEnabled(false);
+        const auto enable = qScopeGuard([this] { setEnabled(true); });
         TSendingWindow window(p, fCompile, fWritePackage, this);
+        // The sending window is a child: it stays usable while its parent is disabled.
+        window.setEnabled(true);
         return window.exec();
     };
 
     fController = new QLabel;
     fCity = new QLabel;
     fObject = new QLabel;
+    // Texts of the project file and of the address dialog, shown as they are.
+    for (QLabel *label : {fController, fCity, fObject})
+        label->setTextFormat(Qt::PlainText);
     fAddress = new QLineEdit;
     fLogin = new QLineEdit;
     fPassword = new QLineEdit;

@@ -13,16 +13,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr char kMagic[4] = {'V', 'L', 'M', 'P'};
 constexpr const char *kDeflate = "deflate";
 constexpr const char *kNone = "none";
-
-// Unpacked members are small (an object, a project, a map); the cap only stops a crafted
-// package from exhausting memory.
-constexpr qint64 kMaxUnpackedMember = 512LL * 1024 * 1024;
 
 // The data-format version written into every package; the generated C carries the same numbers.
 const QJsonArray kWersjaDanych = {1, 11, 0, 0};
@@ -39,7 +36,7 @@ QByteArray readFileIfExists(const QString &path)
     return f.readAll();
 }
 
-QByteArray inflateZlib(const QByteArray &stored, const QString &name)
+QByteArray inflateZlib(const QByteArray &stored, const QString &name, qint64 limit)
 {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
@@ -54,7 +51,7 @@ QByteArray inflateZlib(const QByteArray &stored, const QString &name)
         zs.avail_out = sizeof buffer;
         rc = inflate(&zs, Z_NO_FLUSH);
         out.append(buffer, qsizetype(sizeof buffer - zs.avail_out));
-        if (out.size() > kMaxUnpackedMember)
+        if (out.size() > limit)
             rc = Z_MEM_ERROR;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0)
             break; // input ended before the stream did
@@ -205,7 +202,7 @@ const TPackageMember *TPackageContents::member(const QString &name) const
     return nullptr;
 }
 
-TPackageContents ReadPackage(const QByteArray &bytes)
+TPackageContents ReadPackage(const QByteArray &bytes, qint64 maxUnpacked)
 {
     const auto damaged = [](const QString &why) {
         return TError(QStringLiteral("Uszkodzona paczka programu: %1").arg(why));
@@ -237,6 +234,7 @@ TPackageContents ReadPackage(const QByteArray &bytes)
         throw damaged(QStringLiteral("brak listy składników \"files\""));
 
     qint64 offset = 8 + qint64(n);
+    qint64 unpacked = 0;
     for (const QJsonValue &v : filesValue.toArray()) {
         const QJsonObject record = v.toObject();
         TPackageMember m;
@@ -245,7 +243,10 @@ TPackageContents ReadPackage(const QByteArray &bytes)
         m.fCompr = record.value(QStringLiteral("compr")).toString();
         const QJsonValue len = record.value(QStringLiteral("len"));
         const double lenValue = len.toDouble(-1);
-        if (m.fName.isEmpty() || !len.isDouble() || lenValue < 0 || lenValue != qint64(lenValue))
+        // Checked against the file's size before converting: a double beyond qint64 has no
+        // integer value to convert to.
+        if (m.fName.isEmpty() || !len.isDouble() || !(lenValue >= 0) ||
+            lenValue > double(bytes.size()) || lenValue != std::trunc(lenValue))
             throw damaged(QStringLiteral("nieprawidłowy opis składnika"));
         m.fLen = qint64(lenValue);
         if (m.fLen > bytes.size() - offset)
@@ -254,11 +255,16 @@ TPackageContents ReadPackage(const QByteArray &bytes)
         const QByteArray stored = bytes.mid(qsizetype(offset), qsizetype(m.fLen));
         offset += m.fLen;
         if (m.fCompr == QLatin1String(kDeflate))
-            m.fContent = stored.isEmpty() ? QByteArray() : inflateZlib(stored, m.fName);
+            m.fContent = stored.isEmpty() ? QByteArray()
+                                          : inflateZlib(stored, m.fName, maxUnpacked - unpacked);
         else if (m.fCompr == QLatin1String(kNone))
             m.fContent = stored;
         else
             throw damaged(QStringLiteral("nieznana kompresja \"%1\"").arg(m.fCompr));
+        unpacked += m.fContent.size();
+        if (unpacked > maxUnpacked)
+            throw damaged(QStringLiteral("rozpakowana zawartość przekracza %1 MB")
+                              .arg(maxUnpacked / (1024 * 1024)));
         m.fMd5Matches = QString::fromLatin1(Md5Hex(m.fContent)) == m.fMd5.toLower();
         contents.fMembers.append(std::move(m));
     }

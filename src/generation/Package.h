@@ -97,4 +97,7 @@ struct TPackageContents
 // Reads a package of either writer. A damaged layout (bad magic, a length past the end, a
 // descriptor that is not the expected JSON, member data that does not add up or does not
 // unpack) throws TError with a clear message; an MD5 that does not match is reported per member.
-TPackageContents ReadPackage(const QByteArray &bytes);
+// Packages are small (an object, a project, a map); the cap on the unpacked size of all members
+// together only stops a crafted one from exhausting memory.
+inline constexpr qint64 MaxUnpackedPackage = 512LL * 1024 * 1024;
+TPackageContents ReadPackage(const QByteArray &bytes, qint64 maxUnpacked = MaxUnpackedPackage);

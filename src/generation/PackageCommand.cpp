@@ -3,19 +3,23 @@
 #include "generation/Compiler.h"
 #include "generation/Package.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
-TCompilerVerdict JudgeCompilerOutput(const QString &output)
+TCompilerVerdict JudgeCompilation(const TCompilation &compilation)
 {
-    if (output.isEmpty())
+    if (!compilation.succeeded)
+        return TCompilerVerdict::Errors;
+    if (compilation.output.isEmpty())
         return TCompilerVerdict::Clean;
-    return output.contains(QLatin1String("error")) ? TCompilerVerdict::Errors
-                                                   : TCompilerVerdict::Warnings;
+    return compilation.output.contains("error") ? TCompilerVerdict::Errors
+                                                : TCompilerVerdict::Warnings;
 }
 
 QString WritePackageBesideProject(const QString &workingFolder, const TProject &project,
@@ -29,18 +33,22 @@ QString WritePackageBesideProject(const QString &workingFolder, const TProject &
         const QFileInfo info(projectFile);
         path = info.dir().filePath(info.completeBaseName() + QStringLiteral(".vlp"));
     }
+    RefuseProjectAsCompanion(project, path);
     const QString temporary = QDir(workingFolder).filePath(QStringLiteral("tmp.vlp"));
     PlikDanych(PackageSourceFromProject(workingFolder), temporary);
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw TError(
-            QStringLiteral("Nie można zastąpić pliku %1").arg(QDir::toNativeSeparators(path)));
-    // rename fails across file systems (the working folder lies in /tmp); copy then.
-    if (!QFile::rename(temporary, path)) {
-        if (!QFile::copy(temporary, path))
-            throw TError(
-                QStringLiteral("Nie można zapisać pliku %1").arg(QDir::toNativeSeparators(path)));
-        QFile::remove(temporary);
-    }
+    QFile packed(temporary);
+    if (!packed.open(QIODevice::ReadOnly))
+        throw TError(QStringLiteral("Nie można odczytać pliku %1: %2")
+                         .arg(QDir::toNativeSeparators(temporary), packed.errorString()));
+    const QByteArray bytes = packed.readAll();
+    packed.close();
+    // Written beside the target and renamed over it only when complete: a full disk leaves the
+    // previous package as it was.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw TError(QStringLiteral("Nie można zapisać pliku %1: %2")
+                         .arg(QDir::toNativeSeparators(path), out.errorString()));
+    QFile::remove(temporary);
     return path;
 }
 
@@ -48,20 +56,18 @@ bool EksportDoPliku(const TCompilerSetup &setup, const TProject &project)
 {
     const QString notWritten = QStringLiteral("Plik nie został utworzony");
     try {
-        const QString output = AnsiToText(KompilacjaProjektu(QString(), setup, project));
-        switch (JudgeCompilerOutput(output)) {
+        const TCompilation compilation = Kompilacja(QString(), setup, project);
+        const QString output = AnsiToText(compilation.output);
+        switch (JudgeCompilation(compilation)) {
         case TCompilerVerdict::Clean:
             break;
         case TCompilerVerdict::Errors:
-            Questions().error(
-                QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR")
-                    .arg(output));
+            Questions().error(KomunikatKompilatora(output));
             Questions().error(notWritten);
             return false;
         case TCompilerVerdict::Warnings:
-            if (Questions().ask(QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku "
-                                               "*.ERR\nKontynuować proces?")
-                                    .arg(output),
+            if (Questions().ask(KomunikatKompilatora(output) +
+                                    QStringLiteral("\nKontynuować proces?"),
                                 TAskButtons::YesNo) != TAnswer::Yes) {
                 Questions().information(notWritten);
                 return false;
@@ -72,8 +78,8 @@ bool EksportDoPliku(const TCompilerSetup &setup, const TProject &project)
         Questions().information(QStringLiteral("Plik: %1 został utworzony pomyślnie")
                                     .arg(QDir::toNativeSeparators(target)));
         return true;
-    } catch (const TError &e) {
-        Questions().error(e.message() + QLatin1Char('\n') + notWritten);
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e) + QLatin1Char('\n') + notWritten);
         return false;
     }
 }

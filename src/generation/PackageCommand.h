@@ -7,13 +7,16 @@
 class TProject;
 struct TCompilerSetup;
 
-// What the compiler's output means for a package: nothing printed, only warnings, or errors.
-enum class TCompilerVerdict { Clean, Warnings, Errors };
-TCompilerVerdict JudgeCompilerOutput(const QString &output);
+struct TCompilation;
 
-// Writes the file writer's package of the project into workingFolder + "tmp.vlp" and moves it
-// to the project's path with ".vlp" (or to target when given), replacing an older file.
-// Returns the path written. Throws TError.
+// What a compilation means for a package: nothing printed, only warnings, or errors. A compiler
+// that did not run, did not return 0 or left no object has failed, whatever it printed.
+enum class TCompilerVerdict { Clean, Warnings, Errors };
+TCompilerVerdict JudgeCompilation(const TCompilation &compilation);
+
+// Writes the file writer's package of the project to the project's path with ".vlp" (or to
+// target when given). The old package is replaced only once the new one is complete. Returns
+// the path written. Throws TError.
 QString WritePackageBesideProject(const QString &workingFolder, const TProject &project,
                                   const QString &target = {});
 

@@ -3,6 +3,8 @@
 #include "generation/Compiler.h"
 
 #include "model/AnsiText.h"
+#include "model/Error.h"
+#include "model/NetworkFields.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 
@@ -33,6 +35,11 @@ TPackageSource PackageSourceFromProject(const QString &workingFolder)
     source.fProjectFile = ProjectFilePath(project);
     source.fMapFile = companion(source.fProjectFile, QStringLiteral(".svg"));
     source.fTrendsFile = companion(source.fProjectFile, QStringLiteral(".vxb"));
+    const QString broken = NetworkFieldWithLineBreak(project.NetworkConfiguration());
+    if (!broken.isEmpty())
+        throw TError(QStringLiteral("Ustawienie sieci \"%1\" zawiera znak końca wiersza: "
+                                    "plik network.conf nie zostanie zapisany.")
+                         .arg(broken));
     source.fNetworkConf = project.NetworkConfiguration().ToString();
     return source;
 }

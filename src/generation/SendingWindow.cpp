@@ -2,6 +2,7 @@
 
 #include "generation/ConfirmUploadWindow.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Questions.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ TSendingWindow::TSendingWindow(TUploadParameters parameters, std::function<QStri
         return window.exec() == QDialog::Accepted;
     };
     fStatus = new QLabel;
+    fStatus->setTextFormat(Qt::PlainText);
     fStatus->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     fProgress = new QProgressBar;
     fProgress->setRange(0, 1);
@@ -99,10 +101,16 @@ TSendingWindow::~TSendingWindow()
         fClosing = true;
         if (fSequence)
             fSequence->abort();
-        // The worker may be waiting for the GUI thread; keep serving it until it ends.
+        // The worker may be waiting for the GUI thread; keep serving it until it ends, but
+        // take no input: a click now could start another upload or open a nested dialog.
         while (!fThread->wait(10))
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+bool TSendingWindow::workerRunning() const
+{
+    return fThread && !fThread->isFinished();
 }
 
 QString TSendingWindow::statusText() const
@@ -123,25 +131,28 @@ void TSendingWindow::showEvent(QShowEvent *event)
 
 void TSendingWindow::start()
 {
+    if (fThread)
+        return;
     fObserver = std::make_unique<TSendingObserver>(this);
     fSequence = std::make_unique<TUploadSequence>(fParameters, fCompile, fWritePackage, *fObserver);
     fSequence->setRequestTimeout(fTimeoutMs);
-    fThread = QThread::create([this] {
+    fThread.reset(QThread::create([this] {
         int result = QDialog::Rejected;
+        // Whatever the sequence throws (a TError, or memory running out on a huge reply or
+        // package) ends the upload with a message, never the program.
         try {
             if (fSequence->run() == TUploadSequence::TResult::Loaded)
                 result = QDialog::Accepted;
-        } catch (const TError &e) {
+        } catch (const std::exception &e) {
             if (!fClosing) {
-                const QString message = e.message();
+                const QString message = ErrorMessage(e);
                 QMetaObject::invokeMethod(
                     this, [this, message] { showFailure(message); }, Qt::BlockingQueuedConnection);
             }
         }
         QMetaObject::invokeMethod(
             this, [this, result] { finishWork(result); }, Qt::QueuedConnection);
-    });
-    fThread->setParent(this);
+    }));
     fThread->start();
 }
 
@@ -183,11 +194,6 @@ void TSendingWindow::finishWork(int result)
 {
     fDone = true;
     fResult = result;
-    if (fThread) {
-        fThread->wait();
-        delete fThread;
-        fThread = nullptr;
-    }
     fButton->setText(QStringLiteral("Zamknij"));
 }
 

@@ -31,6 +31,8 @@ public:
     void setRequestTimeout(int milliseconds) { fTimeoutMs = milliseconds; }
 
     QString statusText() const;
+    // Whether the worker still runs.
+    bool workerRunning() const;
     bool failed() const { return fFailed; }
     bool finishedWork() const { return fDone; }
     QPushButton *button() const { return fButton; }
@@ -55,7 +57,9 @@ private:
     std::function<void(QIODevice &)> fWritePackage;
     std::unique_ptr<TUploadObserver> fObserver;
     std::unique_ptr<TUploadSequence> fSequence;
-    QThread *fThread = nullptr;
+    // The worker; created once when the window is first shown and joined only by the
+    // destructor, so nothing else can end its life under a waiting caller.
+    std::unique_ptr<QThread> fThread;
     QLabel *fStatus = nullptr;
     QProgressBar *fProgress = nullptr;
     QPushButton *fButton = nullptr;

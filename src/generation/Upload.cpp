@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -25,6 +26,29 @@ QHttpPart formField(const QString &name, const QByteArray &value)
                    QStringLiteral("form-data; name=\"%1\"").arg(name));
     part.setBody(value);
     return part;
+}
+
+// What went wrong on the way to the controller, in words that hold no part of the request.
+QString networkErrorText(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("połączenie odrzucone");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("sterownik zamknął połączenie");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("nie znaleziono adresu");
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return QStringLiteral("sieć jest niedostępna");
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolUnknownError:
+        return QStringLiteral("błąd protokołu HTTP");
+    default:
+        return QStringLiteral("błąd sieci nr %1").arg(int(error));
+    }
 }
 
 } // namespace
@@ -58,7 +82,10 @@ void TUploadSequence::abort()
 
 QNetworkRequest TUploadSequence::request(const QString &path, const QByteArray &p1) const
 {
-    if (fParameters.fIp.trimmed().isEmpty())
+    // The export dialog fills in the project's address with ":80": a project without an
+    // address gives the port alone, which is no address either.
+    static const QRegularExpression portOnly(QStringLiteral("^(:\\d*)?$"));
+    if (portOnly.match(fParameters.fIp.trimmed()).hasMatch())
         throw TError(QStringLiteral("Nie podano adresu IP urządzenia."));
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -88,18 +115,27 @@ QJsonObject TUploadSequence::finish(QNetworkReply *reply, const QString &waiting
     }
     if (fAborted)
         reply->abort();
+    bool tooLarge = false;
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // The replies are small JSON objects; a body beyond the cap is not read into memory.
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, &tooLarge](qint64 received, qint64 total) {
+                             if (received > MaxReplyBytes || total > MaxReplyBytes) {
+                                 tooLarge = true;
+                                 reply->abort();
+                             }
+                         });
         loop.exec();
     }
     {
         QMutexLocker lock(&fReplyMutex);
         fReply = nullptr;
     }
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    tooLarge = tooLarge || reply->bytesAvailable() > MaxReplyBytes;
+    const QByteArray body = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
     const QNetworkReply::NetworkError error = reply->error();
-    const QString errorString = reply->errorString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->hasRawHeader("set-cookie") && fCookie.isEmpty())
         fCookie = reply->rawHeader("set-cookie").split('\n').value(0);
@@ -107,12 +143,21 @@ QJsonObject TUploadSequence::finish(QNetworkReply *reply, const QString &waiting
 
     if (fAborted)
         throw TError(QStringLiteral("Przerwano."));
+    if (tooLarge)
+        throw TError(QStringLiteral("Odpowiedź sterownika (%1) przekracza %2 MB")
+                         .arg(waitingFor)
+                         .arg(MaxReplyBytes / (1024 * 1024)));
+    // The messages name the step and the status, never the request: the login's URL carries
+    // the password, and Qt's own error texts quote the URL.
+    if (status != 0 && status != 200 && body.isEmpty())
+        throw TError(QStringLiteral("Sterownik odpowiedział błędem HTTP %1 (%2)")
+                         .arg(status)
+                         .arg(waitingFor));
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw TError(QStringLiteral("Sterownik nie odpowiada (%1)").arg(waitingFor));
     if (error != QNetworkReply::NoError && body.isEmpty())
-        throw TError(errorString);
-    if (status != 0 && status != 200 && body.isEmpty())
-        throw TError(QStringLiteral("Sterownik odpowiedział błędem HTTP %1").arg(status));
+        throw TError(QStringLiteral("Błąd połączenia ze sterownikiem (%1): %2")
+                         .arg(waitingFor, networkErrorText(error)));
 
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parse);

@@ -66,6 +66,9 @@ public:
     // Longest silence from the controller before a request fails (default 30 s).
     void setRequestTimeout(int milliseconds) { fTimeoutMs = milliseconds; }
 
+    // The longest reply body read from the controller.
+    static constexpr qint64 MaxReplyBytes = 16 * 1024 * 1024;
+
     // The JSON text of the login request's p1 parameter: login and password as JSON strings.
     static QByteArray LoginParameter(const QString &login, const QString &password);
 

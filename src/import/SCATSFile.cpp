@@ -48,6 +48,17 @@ qint32 GetNodeContentAsInteger(const pugi::xml_node &node, const char *path, qin
     return ToInteger(Text(found.text().get()), path);
 }
 
+// A time in seconds the programs can hold; checked here, before any arithmetic on it.
+qint32 CheckedTime(qint32 value, const char *path)
+{
+    if (value < 0 || value > SCATSMaxTime)
+        throw TError(QStringLiteral("Czas %1 s w znaczniku %2 poza zakresem 0..%3")
+                         .arg(value)
+                         .arg(Text(path))
+                         .arg(SCATSMaxTime));
+    return value;
+}
+
 bool PhaseItemBelongsToPhase(const QString &aspect)
 {
     return aspect.compare(QLatin1String("gruen"), Qt::CaseInsensitive) == 0;
@@ -108,8 +119,10 @@ void TSCATSFile::LoadSignalGroups(const pugi::xml_document &xml)
         auto group = std::make_unique<TSCATSGroup>();
         group->fIdx = int(fGroups.size());
         group->fShortName = GetRequiredNodeContentAsString(node, "BezeichnungKurz");
-        group->fMinStoppedTime = GetNodeContentAsInteger(node, "MindestGesperrt", 0);
-        group->fMinRunTime = GetNodeContentAsInteger(node, "MindestFreigabe", 0);
+        group->fMinStoppedTime =
+            CheckedTime(GetNodeContentAsInteger(node, "MindestGesperrt", 0), "MindestGesperrt");
+        group->fMinRunTime =
+            CheckedTime(GetNodeContentAsInteger(node, "MindestFreigabe", 0), "MindestFreigabe");
         group->fGroupType = GroupTypeFromText(GetRequiredNodeContentAsString(node, "AbstrSGTyp"));
         if (fGroupsMap.contains(group->fShortName))
             throw TError(QStringLiteral("Grupa %1 występuje w pliku SCATS więcej niż raz")
@@ -198,7 +211,8 @@ void TSCATSFile::LoadPhasesTransitions(const pugi::xml_document &xml)
             if (!group)
                 throw TError(QStringLiteral("Grupa %1 przejścia %2 nie została znaleziona")
                                  .arg(groupName, transitions->fName));
-            const qint32 time = GetRequiredNodeContentAsInteger(schaltzeit, "Schaltzeitpunkt");
+            const qint32 time = CheckedTime(
+                GetRequiredNodeContentAsInteger(schaltzeit, "Schaltzeitpunkt"), "Schaltzeitpunkt");
             transitions->fTransitions.push_back({group, time});
         }
         fPhasesTransitions.push_back(std::move(transitions));

@@ -21,6 +21,8 @@ class xml_document;
 // The controller has room for this many phases in a phase-group program and groups in a project.
 inline constexpr int SCATSMaxPhases = 32;
 inline constexpr int SCATSMaxGroups = 64;
+// Times (minimum red and green, switching moments) become one-byte seconds of the programs.
+inline constexpr int SCATSMaxTime = 255;
 
 struct TSCATSGroup
 {

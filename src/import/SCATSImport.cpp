@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // rc.IloscProg is a byte.
@@ -53,9 +55,31 @@ int TSCATSImport::GetAdditionalTimeForGroupType(quint8 type)
     }
 }
 
+// The moment a group switches in a transition, in seconds: a group that does not start in the
+// phase the transition leaves also waits for its red-yellow. Wide enough never to overflow.
+qint64 TSCATSImport::transitionTime(const TSCATSPhase &from, const TSCATSTransition &t)
+{
+    qint64 time = t.fTime;
+    if (!from.IsStarting(t.fGroup))
+        time += GetAdditionalTimeForGroupType(t.fGroup->fGroupType);
+    return time;
+}
+
 void TSCATSImport::ImportSCATS(const TSCATSFile &file, const TSCATSImportOptions &options)
 {
     // Checked before anything changes: a half-done import would be worse than none.
+    if (options.ImportPhasesTransitions && options.CreatePhaseProgram) {
+        for (const auto &transitions : file.PhasesTransitions()) {
+            for (const TSCATSTransition &t : transitions->fTransitions) {
+                const qint64 time = transitionTime(*transitions->fFromPhase, t);
+                if (time > 255)
+                    throw TError(QStringLiteral("Czas przełączenia grupy %1 w przejściu %2 "
+                                                "(%3 s) przekracza 255 s")
+                                     .arg(t.fGroup->fShortName, transitions->fName)
+                                     .arg(time));
+            }
+        }
+    }
     const int newPrograms = int(options.CreatePhaseProgram) + int(options.CreateGroupProgram);
     if (Programy.Ilosc() + newPrograms > MaxProgramow)
         throw TError(QStringLiteral("Projekt ma już %1 programów, nie można dodać kolejnych.")
@@ -109,13 +133,13 @@ void TSCATSImport::CreateGroupProgram(const TSCATSFile &file, const QString &nam
         }
         if (n == 0)
             continue;
-        int minGreen = group->fMinRunTime;
+        qint64 minGreen = group->fMinRunTime;
         if (group->fGroupType == tgrP)
             minGreen -= rc.TGBPiesza;
         else if (group->fGroupType == tgrR)
             minGreen -= rc.TGBRower;
         TGrupaPG &entry = program->Grupy[n];
-        entry.Okres[4].T = quint8(qMax(0, minGreen));
+        entry.Okres[4].T = quint8(std::clamp<qint64>(minGreen, 0, 255));
         entry.Okres[12].T = quint8(group->fMinStoppedTime);
     }
     Programy.Add(program);
@@ -148,10 +172,7 @@ void TSCATSImport::ImportPhasesTransitions(const TSCATSFile &file, TProgramFazow
         const TSCATSPhase &to = *transitions->fToPhase;
         TFazyFaza &faza = program.Fazy[from.fIdx + 1];
         for (const TSCATSTransition &t : transitions->fTransitions) {
-            int time = t.fTime;
-            if (!from.IsStarting(t.fGroup))
-                time += GetAdditionalTimeForGroupType(t.fGroup->fGroupType);
-            faza.TPG[to.fIdx + 1][t.fGroup->fIdx + 1] = quint8(time);
+            faza.TPG[to.fIdx + 1][t.fGroup->fIdx + 1] = quint8(transitionTime(from, t));
         }
     }
 }

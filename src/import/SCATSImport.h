@@ -43,6 +43,7 @@ public:
     static int GetAdditionalTimeForGroupType(quint8 type);
 
 private:
+    static qint64 transitionTime(const TSCATSPhase &from, const TSCATSTransition &t);
     void ImportGroups(const TSCATSFile &file);
     void CreateGroupProgram(const TSCATSFile &file, const QString &name);
     TProgramFazowoGrupowy &CreatePhaseProgram(const QString &name);

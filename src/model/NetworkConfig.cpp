@@ -1,4 +1,5 @@
 #include "model/NetworkConfig.h"
+#include "model/NetworkFields.h"
 
 #include <QStringList>
 
@@ -13,7 +14,9 @@ QString TNetworkConfiguration::ToString() const
 void TNetworkConfiguration::FromString(const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
@@ -32,4 +35,19 @@ void TNetworkConfiguration::FromString(const QString &text)
         else if (name == QLatin1String("CORVEXHUB_ADDR"))
             InCorvexVpn = value == QLatin1String(CentralServerVpnAddress);
     }
+}
+
+QString NetworkFieldWithLineBreak(const TNetworkConfiguration &network)
+{
+    const std::pair<const char *, const QString *> fields[] = {
+        {"Name", &network.Name},
+        {"IpAddress", &network.IpAddress},
+        {"NetMask", &network.NetMask},
+        {"GatewayAddress", &network.GatewayAddress},
+        {"TimeServerAddress", &network.TimeServerAddress}};
+    for (const auto &[name, value] : fields) {
+        if (value->contains(QLatin1Char('\r')) || value->contains(QLatin1Char('\n')))
+            return QString::fromLatin1(name);
+    }
+    return {};
 }

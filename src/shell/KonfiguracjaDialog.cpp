@@ -191,7 +191,7 @@ QWidget *TfKonfig::makeGeneralPage()
 
     auto *autoRow = new QHBoxLayout;
     fAutoSave = new QCheckBox(QStringLiteral("Automatyczny zapis co: "), page);
-    fAutoSaveTime = spin(page, 1, 1440);
+    fAutoSaveTime = spin(page, AutoSaveMinMinutes, AutoSaveMaxMinutes);
     fAutoSaveTime->setAccessibleName(QStringLiteral("Okres automatycznego zapisu"));
     autoRow->addWidget(fAutoSave);
     autoRow->addWidget(fAutoSaveTime);

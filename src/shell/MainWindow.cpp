@@ -15,6 +15,7 @@
 #include "import/SCATSImportDialog.h"
 #include "link/NetConsole2.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
@@ -113,10 +114,14 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
         fSummary->Refresh(fSession.FileName());
     });
     connect(&fSession, &TProjectSession::projectReplaced, this, [this] {
+        // Only this run's own copy goes: a copy restored at start stays until it is saved.
         fAutoSave.Discard();
         fSummary->Refresh(fSession.FileName());
     });
-    connect(&fSession, &TProjectSession::projectSaved, this, [this] { fAutoSave.Discard(); });
+    connect(&fSession, &TProjectSession::projectSaved, this, [this] {
+        fAutoSave.Discard();
+        fAutoSave.ReleaseAdopted();
+    });
     connect(&fSession.Kreator(), &TKreator::stepsChanged, this, [this] {
         const TKreator::TSteps &steps = fSession.Kreator().Steps();
         for (int i = 0; i < TKreator::StepCount; ++i) {
@@ -212,8 +217,8 @@ void Tm::createCommands()
     connect(a, &QAction::triggered, this, [] {
         try {
             Questions().information(DoPlikuCPP(GetCurrentProject()));
-        } catch (const TError &e) {
-            Questions().error(e.message());
+        } catch (const std::exception &e) {
+            Questions().error(ErrorMessage(e));
         }
     });
     // These two have no action in this program; they stay visible but disabled.
@@ -388,26 +393,36 @@ void Tm::Identyfikacja()
 
 void Tm::OpenAtStart(const QString &fileName)
 {
+    // Work restored from a crashed run is never replaced without the save question.
+    if (fAutoSave.HasAdopted() && GetZmiana() && !fSession.NowyProjekt())
+        return;
     fSession.OtworzPrzyStarcie(fileName);
 }
 
 bool Tm::OfferRecovery()
 {
-    const TRecoveryInfo info = fAutoSave.PendingRecovery();
-    if (info.RecoveryFile.isEmpty())
-        return false;
-    const QString name =
-        info.ProjectFile.isEmpty() ? QStringLiteral("nowy projekt") : info.ProjectFile;
-    const QString question =
-        QStringLiteral("Program nie został poprawnie zamknięty.\rZnaleziono automatycznie "
-                       "zapisaną kopię projektu (%1) z %2.\rCzy przywrócić niezapisane zmiany?")
-            .arg(name, QDateTime::fromString(info.SavedAt, Qt::ISODate)
-                           .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    if (Questions().ask(question, TAskButtons::YesNo) != TAnswer::Yes) {
-        fAutoSave.Discard();
-        return false;
+    const QList<TRecoveryInfo> pending = fAutoSave.PendingRecoveries();
+    for (const TRecoveryInfo &info : pending) {
+        const QString name =
+            info.ProjectFile.isEmpty() ? QStringLiteral("nowy projekt") : info.ProjectFile;
+        const QString question =
+            QStringLiteral("Program nie został poprawnie zamknięty.\rZnaleziono automatycznie "
+                           "zapisaną kopię projektu (%1) z %2.\rCzy przywrócić niezapisane zmiany?")
+                .arg(name, QDateTime::fromString(info.SavedAt, Qt::ISODateWithMs)
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        if (Questions().ask(question, TAskButtons::YesNo) != TAnswer::Yes) {
+            fAutoSave.Drop(info);
+            continue;
+        }
+        const bool restored = fSession.Przywroc(info.RecoveryFile, info.ProjectFile);
+        if (restored)
+            fAutoSave.Adopt(info);
+        // Copies not asked about (or one that could not be read) wait for the next start.
+        fAutoSave.ReleaseCandidates();
+        return restored;
     }
-    return fSession.Przywroc(info.RecoveryFile, info.ProjectFile);
+    fAutoSave.ReleaseCandidates();
+    return false;
 }
 
 void Tm::kompilacjaProjektu()
@@ -415,8 +430,8 @@ void Tm::kompilacjaProjektu()
     TAnsiString output;
     try {
         output = KompilacjaProjektuWKatalogu(GetCurrentProject());
-    } catch (const TError &e) {
-        Questions().error(e.message());
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e));
         return;
     }
     // The output also stays in the project's ".ERR" file; a compile that printed nothing
@@ -443,7 +458,7 @@ void Tm::eksportDoSterownika()
 {
     if (!fExport) {
         const auto compile = [] {
-            return AnsiToText(KompilacjaProjektu(QString(), CompilerSetup(), GetCurrentProject()));
+            return KompilacjaDoPaczki(CompilerSetup(), GetCurrentProject());
         };
         const auto writePackage = [](QIODevice &out) {
             TVLMPackage::WriteToStream(out, PackageSourceFromProject(CompilerSetup().KatalogTemp));
@@ -502,5 +517,6 @@ void Tm::closeEvent(QCloseEvent *event)
     OpenIni();
     CloseIni();
     fAutoSave.Discard();
+    fAutoSave.ReleaseAdopted();
     event->accept();
 }

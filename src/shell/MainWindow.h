@@ -39,9 +39,11 @@ public:
     QAction *Command(const QString &name) const { return fCommands.value(name); }
     QList<QAction *> Commands() const { return fCommands.values(); }
 
-    // Opens a project named on the command line (no question, no identification).
+    // Opens a project named on the command line (no identification; no question, unless work
+    // restored from a crashed run would be replaced).
     void OpenAtStart(const QString &fileName);
-    // Offers the recovery file a crashed run left behind; true when it was restored.
+    // Offers the recovery copies crashed runs left behind, newest first; true when one was
+    // restored.
     bool OfferRecovery();
 
     // Runs the guided step n: sets the active step and runs its command.

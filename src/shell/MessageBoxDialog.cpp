@@ -19,6 +19,8 @@ QWidget *dialogParent()
 void show(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, Title, MessageText(text), QMessageBox::Ok, dialogParent());
+    // Messages carry controller replies, file names and compiler output: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
@@ -45,6 +47,7 @@ TAnswer TMessageBoxQuestions::ask(const QString &text, TAskButtons buttons)
 {
     QMessageBox box(QMessageBox::Question, Title, MessageText(text), QMessageBox::NoButton,
                     dialogParent());
+    box.setTextFormat(Qt::PlainText);
     struct TButton
     {
         QMessageBox::StandardButton button;

@@ -2,6 +2,7 @@
 
 #include "files/ProjectFile.h"
 #include "model/Error.h"
+#include "model/ErrorMessage.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
@@ -121,8 +122,9 @@ bool TProjectSession::OtworzPlik(const QString &fileName, bool interactive)
         resetToNewProject();
     try {
         OdczytProjektu(fileName, GetCurrentProject());
-    } catch (const TError &e) {
-        Questions().error(e.message());
+    } catch (const std::exception &e) {
+        // Also memory running out on a huge file: reported, never the end of the program.
+        Questions().error(ErrorMessage(e));
         // A half-read project must not pass for a new one that the user could save over
         // another file: start again from a clean new project.
         resetToNewProject();
@@ -151,8 +153,8 @@ bool TProjectSession::Przywroc(const QString &recoveryFile, const QString &proje
     resetToNewProject();
     try {
         OdczytProjektu(recoveryFile, GetCurrentProject());
-    } catch (const TError &e) {
-        Questions().error(e.message());
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e));
         resetToNewProject();
         return false;
     }
@@ -167,8 +169,8 @@ bool TProjectSession::writeTo(const QString &fileName)
 {
     try {
         ZapisProjektu(fileName, GetCurrentProject());
-    } catch (const TError &e) {
-        Questions().error(e.message());
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e));
         return false;
     }
     SetZmiana(false);

@@ -16,6 +16,7 @@ TProjectSummaryWidget::TProjectSummaryWidget(QWidget *parent) : QWidget(parent)
     icon->setPixmap(ApplicationIcon().pixmap(64, 64));
     layout->addWidget(icon);
     fTitle = new QLabel(this);
+    fTitle->setTextFormat(Qt::PlainText); // the project file's name
     QFont big = fTitle->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);

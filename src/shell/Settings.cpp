@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -131,6 +132,8 @@ TSettings ReadSettings(const TIniFile &ini)
     s.AutoSaveTime = ini.readInteger(Ogolne, QStringLiteral("AutoSaveTime"), d.AutoSaveTime);
     if (s.AutoSaveTime < 1)
         s.AutoSaveTime = d.AutoSaveTime;
+    // No longer than the dialog offers: a larger period overflows the timer.
+    s.AutoSaveTime = std::min(s.AutoSaveTime, AutoSaveMaxMinutes);
     s.ConsoleUser = ini.readString(Konsola, QStringLiteral("Uzytkownik"), d.ConsoleUser);
     s.ConsolePassword = ini.readString(Konsola, QStringLiteral("Haslo"), d.ConsolePassword);
     return s;

@@ -11,6 +11,10 @@
 
 #include <QString>
 
+// The auto-save period the settings dialog offers, in minutes.
+inline constexpr int AutoSaveMinMinutes = 1;
+inline constexpr int AutoSaveMaxMinutes = 1440;
+
 struct TPrintSetup
 {
     int Printer = -1; // index in the system's printer list; -1 = the system's current printer

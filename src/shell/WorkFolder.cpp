@@ -7,10 +7,10 @@
 #endif
 #include "model/Error.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -25,15 +25,13 @@ QString &currentFolder()
 TWorkFolder::TWorkFolder(const QString &parent)
 {
     const QDir base(parent.isEmpty() ? QDir::tempPath() : parent);
-    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-    // Two programs started within the same millisecond must not share a folder.
-    QString name = QStringLiteral("vlm_") + stamp;
-    for (int n = 1; base.exists(name); ++n)
-        name = QStringLiteral("vlm_%1_%2").arg(stamp).arg(n);
-    if (!base.mkpath(name))
-        throw TError(QStringLiteral("Nie można utworzyć katalogu roboczego %1")
-                         .arg(QDir::toNativeSeparators(base.filePath(name))));
-    fPath = QDir::cleanPath(base.absoluteFilePath(name)) + u'/';
+    // Made in one step with a random name and mode 0700: nobody else can create it first (and
+    // hand us their headers through symlinks) or read the project files written into it.
+    fDir = std::make_unique<QTemporaryDir>(base.filePath(QStringLiteral("vlm_XXXXXX")));
+    if (!fDir->isValid())
+        throw TError(QStringLiteral("Nie można utworzyć katalogu roboczego w %1: %2")
+                         .arg(QDir::toNativeSeparators(base.absolutePath()), fDir->errorString()));
+    fPath = QDir::cleanPath(fDir->path()) + u'/';
 #ifdef VELMORA_HAS_C_HEADERS
     // Plain writes, not the synced ones of WriteCHeaders: the folder is fresh and lives only
     // for this run, and waiting for the disk four times would slow every start.
@@ -55,7 +53,7 @@ TWorkFolder::TWorkFolder(const QString &parent)
 
 TWorkFolder::~TWorkFolder()
 {
-    QDir(fPath).removeRecursively();
+    fDir.reset(); // removes the folder with its content
     if (currentFolder() == fPath)
         currentFolder().clear();
 }

@@ -1,15 +1,20 @@
 // The per-run working folder ("KatalogTemp"): created at start-up inside the system's temporary
-// folder, holding the four C headers the generated program includes and everything the generator
-// and compiler write; removed with its content when the program ends.
+// folder, private to the user (mode 0700, a random name made atomically), holding the four C
+// headers the generated program includes and everything the generator and compiler write; removed
+// with its content when the program ends.
 #pragma once
 
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 class TWorkFolder
 {
 public:
-    // Creates "vlm_<milliseconds since the epoch>" under parent (the system's temporary folder
-    // when empty), writes the C headers into it and makes it the compiler's working folder.
+    // Creates "vlm_" + a random suffix under parent (the system's temporary folder when empty),
+    // writes the C headers into it and makes it the compiler's working folder.
     // Throws TError when the folder cannot be created.
     explicit TWorkFolder(const QString &parent = {});
     ~TWorkFolder();
@@ -20,6 +25,7 @@ public:
     const QString &path() const { return fPath; }
 
 private:
+    std::unique_ptr<QTemporaryDir> fDir;
     QString fPath;
 };
 

@@ -99,6 +99,30 @@ private Q_SLOTS:
                                      QStringLiteral("network.conf")}));
     }
 
+    // A compiler that cannot run is a failed compilation: exit 1 and no package.
+    void packageWithACompilerThatDidNotWork_data()
+    {
+        QTest::addColumn<QString>("compilerDir");
+        QTest::newRow("folder that does not exist") << "/nonexistent";
+        QTest::newRow("folder without the compiler") << "empty";
+    }
+    void packageWithACompilerThatDidNotWork()
+    {
+        QFETCH(QString, compilerDir);
+        QTemporaryDir empty;
+        const QString dir = compilerDir == QLatin1String("empty") ? empty.path() : compilerDir;
+        const QString target = fDir.filePath(QStringLiteral("nie.vlp"));
+        const TRun run = runCli({QStringLiteral("package"), fProject, QStringLiteral("-o"), target,
+                                 QStringLiteral("--compiler-dir"), dir},
+                                fDir.path(), env());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains(QStringLiteral("Nie można uruchomić programu")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("pomyślnie")));
+    }
+
     void packageInfoRefusesDamagedFiles_data()
     {
         QTest::addColumn<QString>("damage");

@@ -20,8 +20,11 @@
 #include <QTest>
 #include <QTime>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +91,10 @@ private Q_SLOTS:
     void documentEncodings();
     void saveKeepsPreviousAsBak();
     void failedSaveKeepsFiles();
+    void syncThatCannotBeDone_data();
+    void syncThatCannotBeDone();
+    void saveKeepsThePermissions_data();
+    void saveKeepsThePermissions();
 
 private:
     QTemporaryDir fDir;
@@ -421,6 +428,14 @@ void ProjectFileTest::badDocument_data()
     QTest::newRow("11 periods") << "Programs/3/Groups/1/Periods/11" << none << "11 okresów";
     QTest::newRow("schedule time 25:99")
         << "Schedule/0/Time/3" << QJsonValue("25:99") << "nie jest godziną";
+    // A line break would add lines of its own to the controller's network.conf.
+    QTest::newRow("line feed in the time server")
+        << "Network/TimeServerAddress" << QJsonValue("10.0.0.1\nIPV4_ADDR=6.6.6.6")
+        << "\"Network.TimeServerAddress\": znak końca wiersza";
+    QTest::newRow("carriage return in the gateway")
+        << "Network/GatewayAddress" << QJsonValue("10.0.0.1\r") << "GatewayAddress";
+    QTest::newRow("line feed in the name") << "Network/Name" << QJsonValue("\nX") << "Network.Name";
+    QTest::newRow("detector type 5") << "Detectors/0/Type" << QJsonValue(5) << "Type";
 }
 
 void ProjectFileTest::badDocument()
@@ -683,3 +698,91 @@ void ProjectFileTest::failedSaveKeepsFiles()
 
 QTEST_GUILESS_MAIN(ProjectFileTest)
 #include "ProjectFileTest.moc"
+
+namespace {
+
+int gSyncErrno = 0;
+int failingSync(int)
+{
+    errno = gSyncErrno;
+    return -1;
+}
+
+} // namespace
+
+// Some file systems (network shares) cannot sync; that is no failure of the save. A real failure
+// is reported with the system's own text and changes nothing on disk.
+void ProjectFileTest::syncThatCannotBeDone_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("EINVAL: nothing to sync") << EINVAL << true;
+    QTest::newRow("ENOSYS: nothing to sync") << ENOSYS << true;
+    QTest::newRow("EIO") << EIO << false;
+    QTest::newRow("ENOSPC") << ENOSPC << false;
+    QTest::newRow("EDQUOT") << EDQUOT << false;
+}
+
+void ProjectFileTest::syncThatCannotBeDone()
+{
+    QFETCH(int, error);
+    QFETCH(bool, saved);
+    const QString file = path("sync.prg");
+    BuildNewProject();
+    GetCurrentProject().Identification().SetCity(QStringLiteral("Przed"));
+    ZapisProjektu(file, GetCurrentProject());
+    const QByteArray previous = fileBytes(file);
+
+    const QStringList filesBefore = QDir(fDir.path()).entryList({"sync.prg*"}, QDir::Files);
+    GetCurrentProject().Identification().SetCity(QStringLiteral("Po"));
+    SetZmiana(true);
+    gSyncErrno = error;
+    const TFileSync original = SetFileSync(failingSync);
+    QString message;
+    try {
+        ZapisProjektu(file, GetCurrentProject());
+    } catch (const TError &e) {
+        message = e.message();
+    }
+    SetFileSync(original);
+    QCOMPARE(message.isEmpty(), saved);
+    QCOMPARE(GetZmiana(), !saved);
+    if (saved) {
+        QVERIFY(fileBytes(file) != previous);
+    } else {
+        QVERIFY2(message.endsWith(QString::fromLocal8Bit(std::strerror(error))),
+                 qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("Unknown error")));
+        QCOMPARE(fileBytes(file), previous);
+        // No half-written file stays behind.
+        QCOMPARE(QDir(fDir.path()).entryList({"sync.prg*"}, QDir::Files), filesBefore);
+    }
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".bak"));
+}
+
+void ProjectFileTest::saveKeepsThePermissions_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private") << 0600;
+    QTest::newRow("group may read") << 0640;
+    QTest::newRow("everyone may read") << 0644;
+    QTest::newRow("read-only for others, writable by group") << 0664;
+}
+
+void ProjectFileTest::saveKeepsThePermissions()
+{
+    QFETCH(int, mode);
+    const QString file = path("mode.prg");
+    BuildNewProject();
+    ZapisProjektu(file, GetCurrentProject());
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
+    ZapisProjektu(file, GetCurrentProject());
+    struct stat st
+    {
+    };
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".bak"));
+}

@@ -1,5 +1,7 @@
 #include "generation/CommandRunner.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -64,6 +66,60 @@ TEST(CommandRunner, FailureIsNeverAnEmptyOutput)
         const QString output = AnsiToText(SystemCMD(c.command));
         EXPECT_TRUE(output.contains(QString::fromUtf8(c.expectedPart))) << output.toStdString();
     }
+}
+
+// The verdict a caller judges by: whether the program ran, ended on its own and returned 0.
+TEST(CommandRunner, ReportsHowTheProgramEnded)
+{
+    struct TCase
+    {
+        const char *name;
+        TCommandLine command;
+        bool started, crashed;
+        int exitCode;
+        bool succeeded;
+    };
+    const TCase cases[] = {
+        {"success", shell(QStringLiteral("true")), true, false, 0, true},
+        {"success with output", shell(QStringLiteral("echo warning")), true, false, 0, true},
+        {"missing program", {QStringLiteral("/nonexistent/gcc"), {}}, false, false, 0, false},
+        {"not executable", {QStringLiteral("/etc/hostname"), {}}, false, false, 0, false},
+        {"silent failure", shell(QStringLiteral("exit 3")), true, false, 3, false},
+        {"failure with output", shell(QStringLiteral("echo e; exit 1")), true, false, 1, false},
+        {"crash", shell(QStringLiteral("kill -SEGV $$")), true, true, 0, false},
+        {"working folder missing",
+         {QStringLiteral("/bin/true"), {}, QStringLiteral("/nonexistent/folder")},
+         false,
+         false,
+         0,
+         false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCommandResult r = RunCommand(c.command);
+        EXPECT_EQ(r.started, c.started);
+        EXPECT_EQ(r.crashed, c.crashed);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.succeeded(), c.succeeded);
+        EXPECT_EQ(r.output.isEmpty(), c.succeeded && c.name == std::string("success"));
+    }
+}
+
+// The child runs in the folder it is given; this process stays where it was.
+TEST(CommandRunner, WorkingDirectoryIsTheChildsOnly)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("z odstępem"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString before = QDir::currentPath();
+    TCommandLine command = shell(QStringLiteral("pwd"));
+    command.workingDirectory = folder;
+    EXPECT_EQ(RunCommand(command).output,
+              QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '\n');
+    EXPECT_EQ(QDir::currentPath(), before);
+    command.workingDirectory.clear();
+    EXPECT_EQ(RunCommand(command).output,
+              QFile::encodeName(QFileInfo(before).canonicalFilePath()) + '\n');
 }
 
 TEST(CommandRunner, LargeOutputDoesNotStall)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,28 @@ TEST(CompilerDriver, CommandForTheArm920t)
     EXPECT_EQ(c.arguments,
               (QStringList{"-shared", "-nostdlib", "-s", "-O3", "-mcpu=arm920t", "-mtune=arm920t",
                            "-o", "/p/plik.so", "/p/plik.c", "-I/tmp/vlm 1/", "-Wall"}));
+    EXPECT_EQ(c.workingDirectory, QStringLiteral("/opt/my arm/bin"));
+}
+
+// The error file's first line: every path in double quotes, so that spaces read unambiguously.
+TEST(CompilerDriver, CommandAsTheErrorFileShowsIt)
+{
+    const std::tuple<const char *, const char *, const char *, const char *, const char *> cases[] =
+        {
+            {"/opt/arm/bin", "/tmp/vlm_x/", "/tmp/vlm_x/plik.so", "/tmp/vlm_x/plik.c",
+             R"("/opt/arm/bin/gcc" -shared -nostdlib -s -O3 -mcpu=arm920t -mtune=arm920t )"
+             R"(-o "/tmp/vlm_x/plik.so" "/tmp/vlm_x/plik.c" -I"/tmp/vlm_x/" -Wall)"},
+            {"/opt/my arm/bin", "/tmp/vlm 1/", "/p q/plik.so", "/p q/plik.c",
+             R"("/opt/my arm/bin/gcc" -shared -nostdlib -s -O3 -mcpu=arm920t -mtune=arm920t )"
+             R"(-o "/p q/plik.so" "/p q/plik.c" -I"/tmp/vlm 1/" -Wall)"},
+        };
+    for (const auto &[gcc, temp, object, source, expected] : cases) {
+        TCompilerSetup setup;
+        setup.KatGCC = QString::fromUtf8(gcc);
+        setup.KatalogTemp = QString::fromUtf8(temp);
+        EXPECT_EQ(CompileCommandText(setup, QString::fromUtf8(object), QString::fromUtf8(source)),
+                  QString::fromUtf8(expected));
+    }
 }
 
 TEST(CompilerDriver, ErrorFileBesideTheProject)
@@ -87,7 +110,9 @@ protected:
                                         "done\n"
                                         "[ -e \"$obj\" ] && echo 'stale object'\n"
                                         "cat \"$d/say.txt\" 2>/dev/null\n"
-                                        "exit 0\n");
+                                        "[ -e \"$d/no-object\" ] || echo ELF > \"$obj\"\n"
+                                        "[ -e \"$d/crash\" ] && kill -SEGV $$\n"
+                                        "exit $(cat \"$d/exit.txt\" 2>/dev/null || echo 0)\n");
         QFile::setPermissions(setup.CompilerPath(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -114,7 +139,7 @@ TEST_F(CompilerRun, SilentCompilerMeansSuccess)
     EXPECT_EQ(output, QByteArray());
     EXPECT_EQ(QDir::currentPath(), before);
     // The old object was removed before the compiler ran: a failed run leaves none to pack.
-    EXPECT_FALSE(QFile::exists(QDir(out).filePath(QStringLiteral("plik.so"))));
+    EXPECT_EQ(readFile(QDir(out).filePath(QStringLiteral("plik.so"))), QByteArray("ELF\n"));
     const QByteArray c = readFile(QDir(out).filePath(QStringLiteral("plik.c")));
     EXPECT_TRUE(c.startsWith("\xEF\xBB\xBF#ifndef _typyh\r\n")) << c.left(40).toStdString();
     const TCommandLine command =
@@ -124,7 +149,68 @@ TEST_F(CompilerRun, SilentCompilerMeansSuccess)
               (command.arguments.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     // The error file holds only the command line.
     EXPECT_EQ(readFile(QDir(out).filePath(QStringLiteral("Skrzyz.ERR"))),
-              TextToAnsi(command.ToString()) + "\r\n");
+              TextToAnsi(CompileCommandText(setup, QDir(out).filePath(QStringLiteral("plik.so")),
+                                            QDir(out).filePath(QStringLiteral("plik.c")))) +
+                  "\r\n");
+    // The compiler ran in its own folder; this process did not move.
+    EXPECT_EQ(readFile(compilerFile("pwd.txt")),
+              QFileInfo(setup.KatGCC).canonicalFilePath().toUtf8() + "\n");
+}
+
+// A compiler that did not do its work has failed, whatever it printed, and says so.
+TEST_F(CompilerRun, FailedCompilationsAreNeverSuccess)
+{
+    struct TCase
+    {
+        const char *name;
+        const char *file; // put into the compiler's folder
+        QByteArray content;
+        QByteArray said;
+        bool succeeded;
+        const char *outputPart;
+    };
+    const TCase cases[] = {
+        {"silent, object made", nullptr, {}, {}, true, ""},
+        {"warning, object made", nullptr, {}, "plik.c:1: warning: w\n", true, "warning: w"},
+        {"silent non-zero exit", "exit.txt", "2", {}, false, "zakończył się kodem 2"},
+        {"error and non-zero exit", "exit.txt", "1", "plik.c:1: error: e\n", false, "error: e"},
+        {"warning and non-zero exit", "exit.txt", "1", "plik.c:1: warning: w\n", false,
+         "warning: w"},
+        {"crash", "crash", "", {}, false, "przerwał pracę"},
+        {"no object, silent", "no-object", "", {}, false, "Kompilator nie utworzył pliku"},
+        {"no object, only a warning", "no-object", "", "plik.c:1: warning: w\n", false,
+         "Kompilator nie utworzył pliku"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *f : {"exit.txt", "crash", "no-object", "say.txt"})
+            QFile::remove(compilerFile(f));
+        if (c.file)
+            writeFile(compilerFile(c.file), c.content);
+        if (!c.said.isEmpty())
+            writeFile(compilerFile("say.txt"), c.said);
+        const TCompilation result = Kompilacja(out, setup, GetCurrentProject());
+        EXPECT_EQ(result.succeeded, c.succeeded);
+        EXPECT_TRUE(AnsiToText(result.output).contains(QString::fromUtf8(c.outputPart)))
+            << result.output.toStdString();
+        if (!c.succeeded) {
+            EXPECT_FALSE(result.output.isEmpty());
+            // The error file keeps the reason too.
+            EXPECT_TRUE(readFile(QDir(out).filePath(QStringLiteral("Skrzyz.ERR")))
+                            .contains(TextToAnsi(QString::fromUtf8(c.outputPart))));
+        }
+        bool thrown = false;
+        try {
+            KompilacjaDoPaczki(setup, GetCurrentProject());
+        } catch (const TError &e) {
+            thrown = true;
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Kompilator zwrócił komunikat:\n")));
+        }
+        EXPECT_EQ(thrown, !c.succeeded);
+    }
+    GetCurrentProject().SetFilePath(QString());
+    setup.KatGCC = root.filePath(QStringLiteral("nie ma"));
+    EXPECT_FALSE(Kompilacja(out, setup, GetCurrentProject()).succeeded);
 }
 
 TEST_F(CompilerRun, OutputWithCrLfInResultAndErrorFile)

@@ -200,8 +200,17 @@ void TControllerDouble::answer(QTcpSocket *socket, const QString &cgi, const QJs
     case TBehaviour::Answer:
         body = QJsonDocument(reply).toJson(QJsonDocument::Compact);
         break;
+    case TBehaviour::HttpError:
+        break;
+    case TBehaviour::Huge:
+        body = "{\"ok\":true,\"msg\":\"" + QByteArray(fHugeBytes, 'x') + "\"}";
+        break;
     }
-    const QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+    const QByteArray statusLine = behaviour == TBehaviour::HttpError
+                                      ? "HTTP/1.1 " + QByteArray::number(fHttpStatus) + " Error\r\n"
+                                      : QByteArray("HTTP/1.1 200 OK\r\n");
+    const QByteArray response = statusLine +
+                                "Content-Type: application/json\r\n"
                                 "Connection: close\r\nContent-Length: " +
                                 QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" +
                                 body;

@@ -18,7 +18,8 @@ class TControllerDouble : public QObject
 {
     Q_OBJECT
 public:
-    enum class TBehaviour { Answer, Refuse, NotJson, NoOk, Drop, Silent };
+    // HttpError: the status fHttpStatus with an empty body; Huge: a reply body of fHugeBytes.
+    enum class TBehaviour { Answer, Refuse, NotJson, NoOk, Drop, Silent, HttpError, Huge };
 
     struct TRequest
     {
@@ -40,6 +41,8 @@ public:
     QHash<QString, TBehaviour> fBehaviour; // by CGI name, e.g. "load_so.cgi"
     int fDelayMs = 0;                      // before every answer
     QJsonObject fRemoteDesc;
+    int fHttpStatus = 500;
+    qint64 fHugeBytes = 0;
 
     // What arrived.
     QList<TRequest> fRequests;

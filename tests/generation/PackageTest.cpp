@@ -1,6 +1,10 @@
 #include "generation/Package.h"
 #include "model/AnsiText.h"
 #include "model/Error.h"
+#include "model/NetworkConfig.h"
+#include "model/NetworkFields.h"
+#include "model/Project.h"
+#include "model/Tables.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -177,4 +181,91 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndTamperingIsReported)
     const TPackageContents bad = ReadPackage(tampered);
     EXPECT_FALSE(bad.member(QStringLiteral("program.prg"))->fMd5Matches);
     EXPECT_TRUE(bad.member(QStringLiteral("program.so"))->fMd5Matches);
+}
+
+namespace {
+
+QByteArray packageWithDescriptor(const QByteArray &descriptor, const QByteArray &data)
+{
+    QByteArray out("VLMP");
+    char len[4];
+    qToLittleEndian<quint32>(quint32(descriptor.size()), len);
+    out.append(len, 4);
+    return out + descriptor + data;
+}
+
+} // namespace
+
+// Lengths no file can have: refused before any conversion to an integer.
+TEST(PackageRead, HostileMemberLengthsAreRefused)
+{
+    const char *const lengths[] = {"1e300", "-1e300", "1e19", "9.3e18",    "-1",
+                                   "1.5",   "\"3\"",  "null", "4294967296"};
+    for (const char *len : lengths) {
+        const QByteArray descriptor =
+            QByteArray(R"({"desc":{},"vso":[1,11,0,0],"files":[{"name":"a","md5":"","compr":)"
+                       R"("none","len":)") +
+            len + "}]}";
+        EXPECT_THROW(ReadPackage(packageWithDescriptor(descriptor, "abc")), TError) << len;
+    }
+}
+
+// Every member may be small and still the whole unpack into more than the cap.
+TEST(PackageRead, TotalUnpackedSizeIsCapped)
+{
+    TPackageSource source;
+    QTemporaryDir dir;
+    source.fObjectFile = dir.filePath(QStringLiteral("plik.so"));
+    source.fMapFile = dir.filePath(QStringLiteral("p.svg"));
+    writeFile(source.fObjectFile, QByteArray(600 * 1024, '\0'));
+    writeFile(source.fMapFile, QByteArray(600 * 1024, '\0'));
+    const QByteArray package = writeUpload(source);
+    const qint64 cap = 1024 * 1024;
+    EXPECT_NO_THROW(ReadPackage(package));
+    EXPECT_THROW(ReadPackage(package, cap), TError);
+    source.fMapFile.clear();
+    EXPECT_NO_THROW(ReadPackage(writeUpload(source), cap));
+}
+
+// A line break in a network setting would add lines of its own to network.conf.
+TEST(PackageSource, NetworkSettingsWithLineBreaksAreRefused)
+{
+    const std::pair<const char *, QString TNetworkConfiguration::*> fields[] = {
+        {"Name", &TNetworkConfiguration::Name},
+        {"IpAddress", &TNetworkConfiguration::IpAddress},
+        {"NetMask", &TNetworkConfiguration::NetMask},
+        {"GatewayAddress", &TNetworkConfiguration::GatewayAddress},
+        {"TimeServerAddress", &TNetworkConfiguration::TimeServerAddress},
+    };
+    for (const auto &[name, field] : fields) {
+        for (const char *breakText : {"\n", "\r", "\r\n"}) {
+            SCOPED_TRACE(std::string(name) + " " + (breakText[0] == '\n' ? "LF" : "CR"));
+            CzyscZmienne();
+            SetProject(std::make_unique<TProject>());
+            GetCurrentProject().NetworkConfiguration().*field =
+                QStringLiteral("10.0.0.1") + QLatin1String(breakText) + QStringLiteral("X=1");
+            try {
+                PackageSourceFromProject(QStringLiteral("/tmp"));
+                ADD_FAILURE() << "accepted";
+            } catch (const TError &e) {
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(name)))
+                    << e.message().toStdString();
+            }
+        }
+    }
+    CzyscZmienne();
+    SetProject(std::make_unique<TProject>());
+    EXPECT_NO_THROW(PackageSourceFromProject(QStringLiteral("/tmp")));
+}
+
+// Old files may keep the network text with CR LF line ends: the CR is no part of a value.
+TEST(PackageSource, NetworkTextWithCrLfReadsCleanValues)
+{
+    TNetworkConfiguration n;
+    n.FromString(
+        QStringLiteral("VELMOR_ID=K1\r\nIPV4_ADDR=10.1.2.3\r\nNTP_SERV_ADDR=10.0.0.9\r\n"));
+    EXPECT_EQ(n.Name, QStringLiteral("K1"));
+    EXPECT_EQ(n.IpAddress, QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(n.TimeServerAddress, QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(NetworkFieldWithLineBreak(n), QString());
 }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -283,8 +284,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << ""
                                << "Nie podano adresu IP urządzenia.";
+        // A project without an address: the export dialog fills in the port alone.
+        QTest::newRow("port alone") << ":80"
+                                    << "Nie podano adresu IP urządzenia.";
+        QTest::newRow("colon alone") << ":"
+                                     << "Nie podano adresu IP urządzenia.";
+        QTest::newRow("other port alone, spaces") << "  :8080 "
+                                                  << "Nie podano adresu IP urządzenia.";
         QTest::newRow("path") << "127.0.0.1/evil"
                               << "Nieprawidłowy adres urządzenia: 127.0.0.1/evil";
+        QTest::newRow("port then path") << "127.0.0.1:80/x"
+                                        << "Nieprawidłowy adres urządzenia: 127.0.0.1:80/x";
+        QTest::newRow("port that is not a number") << "127.0.0.1:http"
+                                                   << "Nieprawidłowy adres urządzenia: "
+                                                      "127.0.0.1:http";
         QTest::newRow("user info") << "me@127.0.0.1"
                                    << "Nieprawidłowy adres urządzenia: me@127.0.0.1";
     }
@@ -298,6 +311,56 @@ private Q_SLOTS:
         p.fIp = address;
         QCOMPARE(run(controller, p, observer), message);
         QVERIFY(controller.fRequests.isEmpty());
+    }
+
+    // The login's URL carries the credentials; no message may repeat it.
+    void httpErrorsNeverShowThePassword_data()
+    {
+        QTest::addColumn<QString>("cgi");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("login 404")
+            << "login.cgi" << 404 << "Sterownik odpowiedział błędem HTTP 404 (logowanie)";
+        QTest::newRow("login 500")
+            << "login.cgi" << 500 << "Sterownik odpowiedział błędem HTTP 500 (logowanie)";
+        QTest::newRow("login 503")
+            << "login.cgi" << 503 << "Sterownik odpowiedział błędem HTTP 503 (logowanie)";
+        QTest::newRow("rights 500")
+            << "user_info.cgi" << 500 << "Sterownik odpowiedział błędem HTTP 500 (uprawnienia)";
+        QTest::newRow("load 503") << "load_so.cgi" << 503
+                                  << "Sterownik odpowiedział błędem HTTP 503 (wysyłanie programu)";
+        QTest::newRow("confirm 404") << "confirm_upload.cgi" << 404
+                                     << "Sterownik odpowiedział błędem HTTP 404 (potwierdzenie)";
+    }
+    void httpErrorsNeverShowThePassword()
+    {
+        QFETCH(QString, cgi);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        TControllerDouble controller;
+        controller.fPassword = QStringLiteral("Sekret#42");
+        controller.fHttpStatus = status;
+        controller.fBehaviour.insert(cgi, TControllerDouble::TBehaviour::HttpError);
+        TScriptedObserver observer;
+        const QString error = run(controller, parameters(controller), observer);
+        QCOMPARE(error, message);
+        const QString everything = error + observer.statuses.join(u'\n');
+        for (const QString &secret :
+             {QStringLiteral("Sekret"), QString::fromLatin1(QUrl::toPercentEncoding("Sekret#42")),
+              QStringLiteral("login.cgi"), QStringLiteral("p1=")})
+            QVERIFY2(!everything.contains(secret), qPrintable(everything));
+    }
+
+    void oversizedReplyIsRefused()
+    {
+        TControllerDouble controller;
+        controller.fHugeBytes = TUploadSequence::MaxReplyBytes + 1;
+        controller.fBehaviour.insert(QStringLiteral("login.cgi"),
+                                     TControllerDouble::TBehaviour::Huge);
+        TScriptedObserver observer;
+        QCOMPARE(run(controller, parameters(controller), observer),
+                 QStringLiteral("Odpowiedź sterownika (logowanie) przekracza 16 MB"));
+        QCOMPARE(controller.fConfirmations, 0);
     }
 
     void abortStopsAPendingRequest()

@@ -10,13 +10,18 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -108,6 +113,33 @@ private Q_SLOTS:
         QCOMPARE(window.loadedText(2), QStringLiteral("1.0"));
     }
 
+    // A controller may put markup into its description; the engineer must see the text.
+    void confirmWindowShowsControllerTextsAsText_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::newRow("bold") << "<b>Łódź</b>";
+        QTest::newRow("colour that hides a difference") << "<font color=black>Kraków</font>";
+        QTest::newRow("table that rearranges the rows") << "<table><tr><td>Łódź</td></tr></table>";
+        QTest::newRow("picture") << "<img src=\"x.png\">";
+        QTest::newRow("entity") << "&#321;&oacute;d&#378;";
+    }
+    void confirmWindowShowsControllerTextsAsText()
+    {
+        QFETCH(QString, remote);
+        const QJsonObject desc{{QStringLiteral("Miasto"), remote}};
+        const QJsonObject remoteDesc{{QStringLiteral("Miasto"), remote},
+                                     {QStringLiteral("Obiekt"), remote}};
+        TConfirmWindow window(desc, remoteDesc);
+        int shown = 0;
+        for (QLabel *label : window.findChildren<QLabel *>()) {
+            if (label->text() != remote)
+                continue;
+            ++shown;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(shown, 3);
+    }
+
     void cancelInConfirmationDiscardsTheProgram()
     {
         TControllerDouble controller;
@@ -181,6 +213,124 @@ private Q_SLOTS:
         window.reset(); // waits for the worker
         QVERIFY(fQuestions->errors.isEmpty());
         QCOMPARE(controller.fConfirmations, 0);
+    }
+
+    // Cancelled while compiling: the window goes while its worker still runs. Whatever runs in
+    // the meantime (a nested dialog's loop, the worker's own end) must not end the worker's
+    // life under the waiting window.
+    void closingWhileTheWorkerCompiles_data()
+    {
+        QTest::addColumn<bool>("nestedLoop");
+        QTest::newRow("plain wait") << false;
+        QTest::newRow("nested event loop during the wait") << true;
+    }
+    void closingWhileTheWorkerCompiles()
+    {
+        QFETCH(bool, nestedLoop);
+        TControllerDouble controller;
+        TUploadParameters p;
+        p.fIp = controller.address();
+        std::atomic_bool release = false;
+        auto window = std::make_unique<TSendingWindow>(
+            p,
+            [&release] {
+                while (!release)
+                    QThread::msleep(5);
+                return QString();
+            },
+            [this](QIODevice &out) { TVLMPackage::WriteToStream(out, fSource); });
+        window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(window->statusText(), QStringLiteral("Kompilacja..."), 10000);
+        window->button()->click();
+        QVERIFY(window->workerRunning());
+
+        bool nestedRan = false;
+        QTimer::singleShot(20, [&] {
+            // The worker ends now; a nested loop (a dialog opened meanwhile) sees its end.
+            release = true;
+            if (nestedLoop) {
+                QEventLoop loop;
+                QTimer::singleShot(300, &loop, &QEventLoop::quit);
+                loop.exec();
+                nestedRan = true;
+            }
+        });
+        window.reset(); // waits for the worker
+        QCOMPARE(nestedRan, nestedLoop);
+        QVERIFY(fQuestions->errors.isEmpty());
+        QVERIFY(controller.fRequests.isEmpty());
+    }
+
+    // Whatever the sequence throws ends the upload with a message, not the program.
+    void exceptionsOfTheWorkerAreReported_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        const QString memory = QStringLiteral("Za mało pamięci do wykonania operacji.");
+        QTest::newRow("memory while compiling") << "compile"
+                                                << "bad_alloc" << memory;
+        QTest::newRow("memory while packing") << "package"
+                                              << "bad_alloc" << memory;
+        QTest::newRow("library error while packing") << "package"
+                                                     << "runtime_error"
+                                                     << "zepsute";
+    }
+    void exceptionsOfTheWorkerAreReported()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        TControllerDouble controller;
+        const auto raise = [what] {
+            if (what == QLatin1String("bad_alloc"))
+                throw std::bad_alloc();
+            throw std::runtime_error("zepsute");
+        };
+        TUploadParameters p;
+        p.fIp = controller.address();
+        p.fUserName = controller.fLogin;
+        p.fPassword = controller.fPassword;
+        TSendingWindow window(
+            p,
+            [where, raise] {
+                if (where == QLatin1String("compile"))
+                    raise();
+                return QString();
+            },
+            [where, raise, this](QIODevice &out) {
+                if (where == QLatin1String("package"))
+                    raise();
+                TVLMPackage::WriteToStream(out, fSource);
+            });
+        window.setRequestTimeout(5000);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.finishedWork(), 10000);
+        QCOMPARE(fQuestions->errors, QStringList{QStringLiteral("Wystąpił błąd:\n") + message});
+        QVERIFY(window.failed());
+        QCOMPARE(controller.fConfirmations, 0);
+    }
+
+    void exportDialogTakesNoInputWhileAWorkerLives()
+    {
+        TfExpProgram::Remembered() = {};
+        // The default sender disables the dialog for the life of the sending window.
+        TfExpProgram real([] { return QString(); }, [](QIODevice &) {});
+        real.prepare();
+        bool dialogEnabled = true;
+        bool sendingEnabled = false;
+        QTimer::singleShot(50, [&] {
+            auto *sending = real.findChild<TSendingWindow *>();
+            QVERIFY(sending);
+            dialogEnabled = real.isEnabled();
+            sendingEnabled = sending->isEnabled();
+            sending->button()->click();
+        });
+        real.addressEdit()->setText(QStringLiteral("127.0.0.1:1"));
+        real.fSend(real.parameters());
+        QVERIFY(!dialogEnabled);
+        QVERIFY(sendingEnabled);
+        QVERIFY(real.isEnabled());
     }
 
     void exportDialogRemembersOptionsOfTheLastExport()

@@ -12,10 +12,14 @@
 #include "model/Questions.h"
 #include "model/Tables.h"
 
+#include <climits>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <climits>
 
 using namespace SCATSXml;
 
@@ -222,6 +226,31 @@ private Q_SLOTS:
                                        "</Signalgruppe><Schaltzeit/></PUeElement>"
                                        "</Schaltinformation></Phasenuebergang>"))
             << "Brak wymaganego znacznika Schaltzeitpunkt";
+        // Times near the int limits: refused before any arithmetic on them.
+        const QString hugeGreen = QStringLiteral(
+            "<Signalgruppe><BezeichnungKurz>P1</BezeichnungKurz><AbstrSGTyp>x</AbstrSGTyp>"
+            "<MindestFreigabe>%1</MindestFreigabe></Signalgruppe>");
+        QTest::newRow("minimum green at the int minimum")
+            << Document(hugeGreen.arg(INT_MIN))
+            << "Czas -2147483648 s w znaczniku MindestFreigabe poza zakresem 0..255";
+        QTest::newRow("minimum green above a byte")
+            << Document(hugeGreen.arg(256))
+            << "Czas 256 s w znaczniku MindestFreigabe poza zakresem 0..255";
+        QTest::newRow("minimum red at the int maximum")
+            << Document(QStringLiteral("<Signalgruppe><BezeichnungKurz>K1</BezeichnungKurz>"
+                                       "<AbstrSGTyp>x</AbstrSGTyp><MindestGesperrt>2147483647"
+                                       "</MindestGesperrt></Signalgruppe>"))
+            << "Czas 2147483647 s w znaczniku MindestGesperrt poza zakresem 0..255";
+        QTest::newRow("switching moment at the int maximum")
+            << Document(k1, Phase(QStringLiteral("A")),
+                        Transition(QStringLiteral("AA"), QStringLiteral("A"), QStringLiteral("A"),
+                                   {QStringLiteral("K1:2147483647")}))
+            << "Czas 2147483647 s w znaczniku Schaltzeitpunkt poza zakresem 0..255";
+        QTest::newRow("negative switching moment")
+            << Document(k1, Phase(QStringLiteral("A")),
+                        Transition(QStringLiteral("AA"), QStringLiteral("A"), QStringLiteral("A"),
+                                   {QStringLiteral("K1:-1")}))
+            << "Czas -1 s w znaczniku Schaltzeitpunkt poza zakresem 0..255";
         QTest::newRow("matrix names an unknown group")
             << Document(k1 + k2, {}, {}, Matrix({QStringLiteral("K1:K7:3")}))
             << "Groupa K7 nie została znaleziona";
@@ -318,6 +347,46 @@ private Q_SLOTS:
         options.CreatePhaseProgram = false;
         TSCATSImport(*fProject).ImportSCATS(file, options);
         QCOMPARE(Programy.GetProgGrupowy(Programy.Ilosc() - 1)->Grupy[1].Okres[4].T, expected);
+    }
+
+    // A moment that fits a byte may not once the red-yellow is added: refused before the
+    // import changes anything.
+    void transitionBeyondAByteIsRefusedWhole_data()
+    {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<int>("redYellow");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("fits") << 253 << 2 << true;
+        QTest::newRow("one above a byte") << 254 << 2 << false;
+        QTest::newRow("largest moment and red-yellow") << 255 << 255 << false;
+    }
+    void transitionBeyondAByteIsRefusedWhole()
+    {
+        QFETCH(int, moment);
+        QFETCH(int, redYellow);
+        QFETCH(bool, imported);
+        rc.IloscProg = quint8(Programy.Ilosc());
+        rc.TRYKolowa = quint8(redYellow);
+        const int programsBefore = Programy.Ilosc();
+        TSCATSFile file;
+        file.Load(Document(Group(QStringLiteral("K1"), QStringLiteral("kolowa")),
+                           Phase(QStringLiteral("A")),
+                           Transition(QStringLiteral("AA"), QStringLiteral("A"),
+                                      QStringLiteral("A"), {QStringLiteral("K1:%1").arg(moment)})));
+        QString error;
+        try {
+            TSCATSImport(*fProject).ImportSCATS(file, TSCATSImportOptions());
+        } catch (const TError &e) {
+            error = e.message();
+        }
+        QCOMPARE(error.isEmpty(), imported);
+        if (imported) {
+            QCOMPARE(Programy.GetProgFazowy(programsBefore)->Fazy[1].TPG[1][1],
+                     quint8(moment + redYellow));
+        } else {
+            QVERIFY2(error.contains("przekracza 255 s"), qPrintable(error));
+            QCOMPARE(Programy.Ilosc(), programsBefore);
+        }
     }
 
     void sixtyFourthGroupGetsItsTimes()

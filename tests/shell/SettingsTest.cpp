@@ -124,6 +124,12 @@ private Q_SLOTS:
             << QByteArray("[Drukowanie]\nPozycja loga=9\n") << 20 << 3 << 5 << false;
         QTest::newRow("auto-save period zero")
             << QByteArray("[Ogolne]\nAutoSaveTime=0\n") << 20 << 3 << 5 << false;
+        QTest::newRow("auto-save period that overflows the timer")
+            << QByteArray("[Ogolne]\nAutoSaveTime=35792\n") << 20 << 3 << 1440 << false;
+        QTest::newRow("auto-save period at the int limit")
+            << QByteArray("[Ogolne]\nAutoSaveTime=2147483647\n") << 20 << 3 << 1440 << false;
+        QTest::newRow("auto-save period just above the dialog's range")
+            << QByteArray("[Ogolne]\nAutoSaveTime=1441\n") << 20 << 3 << 1440 << false;
         QTest::newRow("boolean other than 1")
             << QByteArray("[Drukowanie]\nObramowanie strony=2\n") << 20 << 3 << 5 << true;
         QTest::newRow("lone CR line ends")

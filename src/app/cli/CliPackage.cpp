@@ -35,18 +35,19 @@ int package(const QStringList &arguments)
 
     TProject &project = Cli::OpenProjectFile(input);
     const Cli::TCliWorkFolder work(args.value(QStringLiteral("--compiler-dir")));
-    const QString output = AnsiToText(KompilacjaProjektu(QString(), work.setup(), project));
-    switch (JudgeCompilerOutput(output)) {
+    // Refused before compiling: the package must not take the project file's place.
+    if (!target.isEmpty())
+        RefuseProjectAsCompanion(project, target);
+    const TCompilation compilation = Kompilacja(QString(), work.setup(), project);
+    const QString output = AnsiToText(compilation.output);
+    switch (JudgeCompilation(compilation)) {
     case TCompilerVerdict::Clean:
         break;
     case TCompilerVerdict::Errors:
-        throw TError(QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR\n"
-                                    "Plik nie został utworzony")
-                         .arg(output));
+        throw TError(KomunikatKompilatora(output) + QStringLiteral("\nPlik nie został utworzony"));
     case TCompilerVerdict::Warnings:
         // A script cannot be asked; warnings are shown and the package is written.
-        Cli::Err(QStringLiteral("Kompilator zwrócił komunikat:\n%1Szczegóły w pliku *.ERR\n")
-                     .arg(output));
+        Cli::Err(KomunikatKompilatora(output) + QLatin1Char('\n'));
         break;
     }
     const QString written = WritePackageBesideProject(work.path(), project, target);
@@ -220,7 +221,7 @@ int upload(const QStringList &arguments)
                                            : TCliUploadObserver::TAnswerMode::Ask;
     TCliUploadObserver observer(mode);
     TUploadSequence sequence(
-        p, [&] { return AnsiToText(KompilacjaProjektu(QString(), work.setup(), project)); },
+        p, [&] { return KompilacjaDoPaczki(work.setup(), project); },
         [&](QIODevice &out) {
             TVLMPackage::WriteToStream(out, PackageSourceFromProject(work.path()));
         },

@@ -62,12 +62,12 @@ int main(int argc, char *argv[])
         if (qEnvironmentVariableIsSet("VELMORA_QUIT_AFTER_PAINT"))
             window.installEventFilter(&quitter);
         window.show();
-        // Work a crashed run left behind comes first; a restored project is not replaced by
-        // the one named on the command line.
-        const bool restored =
-            !qEnvironmentVariableIsSet("VELMORA_QUIT_AFTER_PAINT") && window.OfferRecovery();
+        // Work a crashed run left behind comes first; the project named on the command line
+        // replaces restored work only after the save question.
+        if (!qEnvironmentVariableIsSet("VELMORA_QUIT_AFTER_PAINT"))
+            window.OfferRecovery();
         const QStringList args = QApplication::arguments();
-        if (args.size() > 1 && !restored)
+        if (args.size() > 1)
             window.OpenAtStart(args.at(1));
         result = QApplication::exec();
         window.removeEventFilter(&quitter);

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <string>
 
 using LegacyFixture::TOldProject;
 
@@ -524,6 +528,130 @@ TEST_F(LegacyRead, TruncatedFileIsReportedByTheProjectReader)
     } catch (const TError &e) {
         EXPECT_TRUE(e.message().startsWith(BladOtwarciaProjektu));
         EXPECT_TRUE(e.message().contains(QStringLiteral("dane kończą się przedwcześnie")));
+    }
+}
+
+// What the current format cannot hold is refused on reading, naming the element, for every
+// release: saved, such a file would no longer open anywhere.
+class LegacyOutOfRange : public LegacyRead, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LegacyOutOfRange, ValuesTheCurrentFormatCannotHoldAreRefused)
+{
+    struct TCase
+    {
+        const char *name;
+        std::function<void(TOldProject &)> change;
+        const char *message;
+    };
+    const TCase cases[] = {
+        {"detector type 5", [](TOldProject &p) { p.Detectors[1].Typ = 5; },
+         "Detektor 2 (\"D2\"): typ 5 poza zakresem 0..4"},
+        {"detector type 255", [](TOldProject &p) { p.Detectors[0].Typ = 255; },
+         "typ 255 poza zakresem 0..4"},
+        {"65 modules",
+         [](TOldProject &p) {
+             while (p.Modules.size() < 65)
+                 p.Modules.append(p.Modules.first());
+         },
+         "65 modułów, a na magistrali mieści się najwyżej 64"},
+        {"255 modules",
+         [](TOldProject &p) {
+             while (p.Modules.size() < 255)
+                 p.Modules.append(p.Modules.first());
+         },
+         "255 modułów"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOldProject old = LegacyFixture::Sample();
+        c.change(old);
+        SetUp();
+        const QString message = OpenError(GetParam(), old);
+        EXPECT_TRUE(message.startsWith(BladOtwarciaProjektu)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+    }
+    // The limits themselves are accepted.
+    TOldProject edge = LegacyFixture::Sample();
+    edge.Detectors[0].Typ = 4;
+    while (edge.Modules.size() < 64)
+        edge.Modules.append(edge.Modules.first());
+    SetUp();
+    EXPECT_EQ(OpenError(GetParam(), edge), QString());
+}
+
+// Open an old file, save, save again (".bak" then holds the first save): both open again.
+TEST_P(LegacyOutOfRange, SavedTwiceStillOpens)
+{
+    TOldProject old = LegacyFixture::Sample();
+    old.Detectors[0].Typ = 4;
+    while (old.Modules.size() < 64)
+        old.Modules.append(old.Modules.first());
+    Open(GetParam(), old);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stary.prg"));
+    ZapisProjektu(path, Project());
+    ZapisProjektu(path, Project());
+    for (const QString &file : {path, path + QStringLiteral(".bak")}) {
+        SCOPED_TRACE(file.toStdString());
+        SetUp();
+        EXPECT_NO_THROW(OdczytProjektu(file, Project()));
+        EXPECT_EQ(Project().Modules().size(), 64);
+        EXPECT_EQ(Detektory[1].Typ, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, LegacyOutOfRange, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Release1_" + std::to_string(info.param);
+                         });
+
+// The writer never writes what the reader refuses: the model is checked before the disk.
+TEST_F(LegacyRead, WriterRefusesWhatTheReaderWouldRefuse)
+{
+    struct TCase
+    {
+        const char *name;
+        std::function<void(TProject &)> change;
+        const char *message;
+    };
+    const TCase cases[] = {
+        {"detector type 9", [](TProject &) { Detektory[2].Typ = 9; }, "Detektor 2"},
+        {"65 modules",
+         [](TProject &p) {
+             while (p.Modules().size() < 65)
+                 p.Modules().append(p.Modules().first());
+         },
+         "65 modułów"},
+        {"line feed in the time server",
+         [](TProject &p) { p.NetworkConfiguration().TimeServerAddress = "10.0.0.1\nX=1"; },
+         "\"TimeServerAddress\" zawiera znak końca wiersza"},
+        {"carriage return in the address",
+         [](TProject &p) { p.NetworkConfiguration().IpAddress = "10.0.0.2\r"; }, "\"IpAddress\""},
+    };
+    QTemporaryDir dir;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Open(10, LegacyFixture::Sample());
+        const QString path = dir.filePath(QStringLiteral("p.prg"));
+        ZapisProjektu(path, Project());
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray previous = before.readAll();
+        before.close();
+        c.change(Project());
+        try {
+            ZapisProjektu(path, Project());
+            ADD_FAILURE() << "saved";
+        } catch (const TError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
+                << e.message().toStdString();
+        }
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        EXPECT_EQ(before.readAll(), previous);
+        before.close();
     }
 }
 
