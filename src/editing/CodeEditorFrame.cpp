@@ -261,7 +261,9 @@ void TfrEditor::InsertCompletion(const QString &shown)
 TfrEditor::TCodeStyle TfrEditor::StyleAt(int position)
 {
     fEditor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
-    const int style = int(fEditor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position));
+    // Scintilla hands the style byte back as a signed char: the word styles lie above 127.
+    const int style =
+        int(fEditor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position)) & 0xff;
     if (fFirstWordStyle >= 0 && style >= fFirstWordStyle &&
         style < fFirstWordStyle + WordStyleCount)
         return TCodeStyle(int(TCodeStyle::Value) + style - fFirstWordStyle);

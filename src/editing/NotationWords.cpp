@@ -35,11 +35,10 @@ TCompletionItem CompletionItem(const QString &entry, int kind)
     TCompletionItem item;
     item.Shown = entry;
     const qsizetype open = entry.indexOf(QLatin1Char('('));
-    // The name is the last word of the declaration before its parameter list: the type or
-    // "fun"/"proc"/"const" comes first.
+    // The name follows the declaration's last space, before its parameter list: the type or
+    // "fun"/"proc"/"const" comes first. A program without a name leaves only "uchar ".
     const QString head = open < 0 ? entry : entry.left(open);
-    const QStringList words = head.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QString name = words.isEmpty() ? QString() : words.last();
+    const QString name = head.mid(head.lastIndexOf(QLatin1Char(' ')) + 1);
     if (kind == rnBrak || !CzyNazwa(name)) {
         // A phrase rather than a name ("return = "): it goes in as it stands.
         item.Inserted = entry;
