@@ -75,6 +75,9 @@ TfrEditor::TfrEditor(QWidget *parent) : QWidget(parent)
     fEditor->setTabWidth(4);
     fEditor->setIndentationsUseTabs(false);
     fEditor->setAutoCompletionSource(QsciScintilla::AcsNone);
+    // The horizontal scroll bar follows the longest line instead of a fixed 2000 pixels.
+    fEditor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+    fEditor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
     // The list is Nazwy's order (sorted without regard to case); Scintilla searches it as such.
     fEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
     fEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 2 /* SC_ORDER_CUSTOM */);
@@ -156,6 +159,7 @@ TfrEditor::~TfrEditor() = default;
 QAction *TfrEditor::addAction(const QString &text, const QString &icon, const QKeySequence &key)
 {
     QAction *action = fToolBar->addAction(QIcon::fromTheme(icon), text);
+    action->setIconText(text); // the buttons keep the "..." of the commands that open a window
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));

@@ -245,7 +245,10 @@ TfrZmienneGlob::TfrZmienneGlob(QWidget *parent, TProject *project)
             delegate->SetPattern(1, QStringLiteral("-?\\d{0,10}"));
             grid->setColumnWidth(0, 160);
             grid->setColumnWidth(1, 130);
-            grid->setColumnWidth(2, 300);
+            // The description takes the room; the read-only box needs little.
+            grid->horizontalHeader()->setStretchLastSection(false);
+            grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+            grid->setColumnWidth(3, 40);
             break;
         default:
             break;
