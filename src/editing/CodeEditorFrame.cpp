@@ -241,23 +241,21 @@ void TfrEditor::InsertCompletion(const QString &shown)
     const TCompletionItem *item = fWords.Find(shown);
     if (!item)
         return;
-    int line = 0;
-    int index = 0;
-    fEditor->getCursorPosition(&line, &index);
-    // A name begun before the list was opened is completed rather than repeated.
-    const QString lineText = fEditor->text(line);
-    int start = index;
-    while (start > 0 && (lineText.at(start - 1).isLetterOrNumber() ||
-                         lineText.at(start - 1) == QLatin1Char('_')))
-        --start;
-    const QString typed = lineText.mid(start, index - start);
-    if (!typed.isEmpty() && item->Inserted.startsWith(typed, Qt::CaseInsensitive)) {
-        fEditor->setSelection(line, start, line, index);
-        fEditor->removeSelectedText();
-        index = start;
+    // Scintilla positions count bytes of UTF-8; its own word search finds a name begun before
+    // the list was opened, which is then completed rather than repeated.
+    const long pos = fEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long start = fEditor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, pos, 1L);
+    QByteArray typed(int(pos - start), '\0');
+    if (pos > start) {
+        for (long p = start; p < pos; ++p)
+            typed[int(p - start)] =
+                char(fEditor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, p));
     }
-    fEditor->insertAt(item->Inserted, line, index);
-    fEditor->setCursorPosition(line, index + int(item->Inserted.size()));
+    const bool completes = !typed.isEmpty() &&
+                           item->Inserted.startsWith(QString::fromUtf8(typed), Qt::CaseInsensitive);
+    fEditor->SendScintilla(QsciScintillaBase::SCI_SETSEL, completes ? start : pos, pos);
+    fEditor->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL,
+                           item->Inserted.toUtf8().constData());
     fHint->setText(item->Hint);
     fHint->setVisible(!item->Hint.isEmpty());
 }

@@ -298,6 +298,9 @@ void ConditionEditorTest::insertingFromTheListPutsInTheNameAndHint_data()
     QTest::newRow("value after a bracket")
         << QStringLiteral("Faza_W(") << QStringLiteral("uchar Grupa1_K")
         << QStringLiteral("Faza_W(Grupa1_K") << QString();
+    QTest::newRow("after Polish letters")
+        << QStringLiteral("// żółć\r\nź = Gru") << QStringLiteral("uchar Grupa1_TW")
+        << QStringLiteral("// żółć\r\nź = Grupa1_TW") << QString();
     QTest::newRow("begun name completed")
         << QStringLiteral("x = Gru") << QStringLiteral("uchar Grupa1_TW")
         << QStringLiteral("x = Grupa1_TW") << QString();
@@ -313,7 +316,8 @@ void ConditionEditorTest::insertingFromTheListPutsInTheNameAndHint()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     frame.Editor()->setFocus();
-    QTest::keyClicks(frame.Editor(), before);
+    frame.SetText(before);
+    frame.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     frame.ShowCompletion();
     QVERIFY(frame.IsCompletionOpen());
     // Chosen in the list as the user does: the list selects by the declaration's beginning.
@@ -323,10 +327,9 @@ void ConditionEditorTest::insertingFromTheListPutsInTheNameAndHint()
     QTRY_COMPARE(frame.Text(), after);
     QCOMPARE(frame.HintLabel()->text(), hint);
     QCOMPARE(frame.HintLabel()->isVisible(), !hint.isEmpty());
-    int line = 0;
-    int index = 0;
-    frame.Editor()->getCursorPosition(&line, &index);
-    QCOMPARE(index, int(after.size()));
+    // The cursor stands after what was inserted.
+    const long end = frame.Editor()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QCOMPARE(frame.Editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), end);
 }
 
 void ConditionEditorTest::namesRebuiltWhenTheEditorGainsFocus()
