@@ -65,6 +65,8 @@ private Q_SLOTS:
     void editorFontFromTheSettings();
     void helpListSearches();
     void replaceAll();
+    void searchShortcuts_data();
+    void searchShortcuts();
 
 private:
     QTemporaryDir fTemp;
@@ -446,6 +448,35 @@ void ConditionEditorTest::replaceAll()
     QCOMPARE(frame.Text(), QStringLiteral("D1_Stan = D1_Stan + D1_Stan2;"));
     frame.Editor()->undo();
     QCOMPARE(frame.Text(), QStringLiteral("D1 = D1 + D12;"));
+}
+
+void ConditionEditorTest::searchShortcuts_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("find") << QKeySequence(QKeySequence::Find) << QStringLiteral("Znajdź") << false;
+    QTest::newRow("replace") << QKeySequence(QKeySequence::Replace) << QStringLiteral("Zamień")
+                             << true;
+}
+
+void ConditionEditorTest::searchShortcuts()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, title);
+    QFETCH(bool, replacing);
+    TfrEditor frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    frame.Editor()->setFocus();
+    QTRY_VERIFY(frame.Editor()->hasFocus());
+    QTest::keySequence(frame.Editor(), keys);
+    auto *find = frame.findChild<TFindReplaceDialog *>();
+    QVERIFY(find);
+    QTRY_VERIFY(find->isVisible());
+    QCOMPARE(find->windowTitle(), title);
+    QCOMPARE(find->ReplaceEdit()->isVisible(), replacing);
 }
 
 QTEST_MAIN(ConditionEditorTest)
