@@ -1,5 +1,6 @@
 #include "shell/StartUp.h"
 
+#include "editing/EditorFontSetup.h"
 #include "generation/CompilerSetup.h"
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -12,6 +13,8 @@ void ApplyCompilerSettings()
     TCompilerSetup &setup = CompilerSetup();
     setup.KatGCC = Settings().KatGCC;
     setup.ZawszeKompiluj = Settings().ZawszeKompiluj;
+    EditorFontSetup().Name = Settings().EditorFontName;
+    EditorFontSetup().Size = Settings().EditorFontSize;
 }
 
 void StartWithNewProject()

@@ -2,7 +2,8 @@
 // with, and the new-project state every run starts from.
 #pragma once
 
-// Copies the compiler folder and "Zawsze kompiluj" from Settings() to the compiler setup.
+// Copies the compiler folder and "Zawsze kompiluj" from Settings() to the compiler setup, and
+// the editor font to the code editors.
 void ApplyCompilerSettings();
 
 // The state before the main window: empty tables (rc zeroed, then the new-project reset) and a

@@ -1,0 +1,7 @@
+#include "editing/EditorFontSetup.h"
+
+TEditorFontSetup &EditorFontSetup()
+{
+    static TEditorFontSetup setup;
+    return setup;
+}
