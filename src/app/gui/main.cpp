@@ -2,6 +2,8 @@
 // tables, the current project, the settings, the main window; a project named on the command
 // line opens at once. On exit the main window goes (and with it the console link) before the
 // working folder is removed.
+#include "editing/ConditionEditorDialog.h"
+#include "editing/UserCodeEditing.h"
 #include "model/Error.h"
 #include "model/Questions.h"
 #include "shell/MainWindow.h"
@@ -54,6 +56,10 @@ int main(int argc, char *argv[])
     StartWithNewProject();
     SetQuestions(std::make_unique<TMessageBoxQuestions>());
     SetFileChooser(std::make_unique<TProjectFileDialogs>());
+    // Windows that edit a text in the user notation open it in "Edytor warunków".
+    SetUserCodeEditor([](QWidget *parent, int kind, QString &text) {
+        return TfEditor::Execute(parent, kind == UserCode_Condition ? ekWarunek : ekKod, text);
+    });
 
     int result = 0;
     {
