@@ -3,9 +3,11 @@
 #include "model/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <cstdio>
+#include <memory>
 
 namespace Cli {
 
@@ -82,9 +84,29 @@ static void printHelp(FILE *to)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
 }
 
+// Whether the command named first on the command line paints (and so needs a GUI application).
+static bool wantsGui(int argc, char *argv[])
+{
+    if (argc < 2)
+        return false;
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    for (const TCommand &c : Commands()) {
+        if (c.name == name)
+            return c.gui;
+    }
+    return false;
+}
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (wantsGui(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
@@ -92,8 +114,8 @@ int main(int argc, char *argv[])
         return ExitUsage;
     }
     const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")
-        || name == QLatin1String("help")) {
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
         printHelp(stdout);
         return ExitOk;
     }
@@ -101,7 +123,8 @@ int main(int argc, char *argv[])
         if (c.name != name)
             continue;
         if (args.contains(QStringLiteral("--help"))) {
-            Out(QStringLiteral("Użycie: velmora-cli %1 %2\n%3\n").arg(c.name, c.synopsis, c.summary));
+            Out(QStringLiteral("Użycie: velmora-cli %1 %2\n%3\n")
+                    .arg(c.name, c.synopsis, c.summary));
             return ExitOk;
         }
         try {
