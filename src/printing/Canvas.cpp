@@ -4,7 +4,7 @@
 
 namespace {
 constexpr double Epsilon = 0.001;
-constexpr double CellMargin = 1.0; // text inside a tab cell keeps this far from its edges
+constexpr double CellMargin = 0.5; // text inside a tab cell keeps this far from its edges
 } // namespace
 
 QColor ShadeColor(int percent)

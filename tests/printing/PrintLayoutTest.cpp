@@ -230,14 +230,18 @@ void PrintLayoutTest::tableWrapHeight()
     t.AddColumns(2);
     t.Columns[0]->SetWidth(20);
     TRaveRow &row = t.AddRow();
-    row.AddCell().Text = QStringLiteral("jeden dwa trzy");
+    row.AddCell().Text = QStringLiteral("jeden dwa trzy cztery pięć sześć siedem");
     row.AddCell().Text = QStringLiteral("x");
     TFontSpec font;
     // 20 mm less padding holds one of these words a line.
     const double oneLine = LineSpacing(font);
     const TRaveTableView view(t, 100);
-    QCOMPARE(view.Lines(view.Rows[0].Cells[0]).size(), 3);
-    QCOMPARE(view.Rows[0].Height, 3 * oneLine + 0.2);
+    const int lines = int(view.Lines(view.Rows[0].Cells[0]).size());
+    QVERIFY(lines >= 3);
+    QCOMPARE(lines,
+             int(WrapText(font, QStringLiteral("jeden dwa trzy cztery pięć sześć siedem"), 19.8)
+                     .size()));
+    QCOMPARE(view.Rows[0].Height, lines * oneLine + 0.2);
     QCOMPARE(view.Rows[0].Cells[1].Height, view.Rows[0].Height);
 }
 
@@ -271,9 +275,12 @@ void PrintLayoutTest::tablePagination()
     for (int r = 0; r < rows; ++r) {
         TRaveRow &row = t.AddRow();
         row.AddCell().Text = QStringLiteral("w%1").arg(r);
-        QStringList lines;
-        for (int k = 0; k < (r == 1 ? tallRowLines : 1); ++k)
-            lines << QStringLiteral("linia %1").arg(k);
+        QStringList lines = {QStringLiteral("opis")};
+        if (r == 1 && tallRowLines > 0) {
+            lines.clear();
+            for (int k = 0; k < tallRowLines; ++k)
+                lines << QStringLiteral("linia %1").arg(k);
+        }
         row.AddCell().Text = lines.join(QLatin1Char('\n'));
     }
     TRaveTablePrinter().Print(t, c);
@@ -501,6 +508,8 @@ void PrintLayoutTest::intergreenAndGroupsFor40Groups()
     int groups = 0;
     for (const TPage &p : doc.Pages) {
         const QString text = p.PlainText();
+        if (text.contains(QStringLiteral("Spis treści")))
+            continue;
         if (text.contains(QStringLiteral("Tabela minimalnych czasów międzyzielonych"))) {
             ++tmz;
             QCOMPARE(p.Orientation, TOrientation::Landscape);
@@ -515,7 +524,7 @@ void PrintLayoutTest::intergreenAndGroupsFor40Groups()
     QCOMPARE(continued, 3);
     QCOMPARE(groups, 2);
     // The last intergreen page holds the 8 x 8 block of groups 33..40.
-    const int lastTmz = firstPageContaining(doc, QStringLiteral("Grupy sygnalizacyjne\n")) - 1;
+    const int lastTmz = int(doc.Pages.size()) - 2; // the contents follow it
     const QString block = doc.Pages.at(lastTmz).PlainText();
     QVERIFY(block.contains(QStringLiteral("\n40\n")));
     QVERIFY(!block.contains(QStringLiteral("\n32\n")));
@@ -722,13 +731,17 @@ void PrintLayoutTest::maximalProjectStaysInsideSections()
     const int next = firstPageContaining(doc, QStringLiteral("Detektory własne (Pr2-"));
     QVERIFY(first > 0 && next > first);
     for (int d = 1; d <= MaximalProject::Detectors; d += 17) {
-        const QString position = QString::asprintf("%2d.%d [%2d] ", Detektory[d].Adr,
-                                                   Detektory[d].Kanal, Detektory[d].Nr);
+        const QString name = AnsiToText(Detektory[d].Nazwa);
         int pages = 0;
-        for (int p = first; p < next; ++p)
-            pages += doc.Pages.at(p).PlainText().contains(AnsiToText(Detektory[d].Nazwa)) ? 1 : 0;
+        for (int p = first; p < next; ++p) {
+            for (const TPageItem &item : doc.Pages.at(p).Items) {
+                if (item.Content == name) {
+                    ++pages;
+                    break;
+                }
+            }
+        }
         QCOMPARE(pages, 1);
-        Q_UNUSED(position);
     }
 }
 

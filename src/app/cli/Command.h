@@ -6,8 +6,8 @@
 // 2 usage error.
 #pragma once
 
-#include <QHash>
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>

@@ -114,8 +114,8 @@ int main(int argc, char *argv[])
         return ExitUsage;
     }
     const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
-        name == QLatin1String("help")) {
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")
+        || name == QLatin1String("help")) {
         printHelp(stdout);
         return ExitOk;
     }
@@ -123,8 +123,7 @@ int main(int argc, char *argv[])
         if (c.name != name)
             continue;
         if (args.contains(QStringLiteral("--help"))) {
-            Out(QStringLiteral("Użycie: velmora-cli %1 %2\n%3\n")
-                    .arg(c.name, c.synopsis, c.summary));
+            Out(QStringLiteral("Użycie: velmora-cli %1 %2\n%3\n").arg(c.name, c.synopsis, c.summary));
             return ExitOk;
         }
         try {
