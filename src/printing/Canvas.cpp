@@ -120,7 +120,7 @@ void TCanvas::AddText(double x, double top, const QString &text, const TFontSpec
     item.Color = color;
     item.Footer = footer || FooterMode;
     item.Bottom = top + LineSpacing(font);
-    page().Items.append(item);
+    page().Items.append(std::move(item));
 }
 
 void TCanvas::AddRect(const QRectF &area, const QColor &pen, const QColor &brush, double penWidth,
@@ -134,7 +134,7 @@ void TCanvas::AddRect(const QRectF &area, const QColor &pen, const QColor &brush
     item.PenWidth = penWidth;
     item.Footer = footer || FooterMode;
     item.Bottom = area.bottom();
-    page().Items.append(item);
+    page().Items.append(std::move(item));
 }
 
 void TCanvas::AddLine(QPointF from, QPointF to, const QColor &pen, double penWidth, bool footer)
@@ -146,7 +146,7 @@ void TCanvas::AddLine(QPointF from, QPointF to, const QColor &pen, double penWid
     item.PenWidth = penWidth;
     item.Footer = footer || FooterMode;
     item.Bottom = qMax(from.y(), to.y());
-    page().Items.append(item);
+    page().Items.append(std::move(item));
 }
 
 void TCanvas::AddImage(const QRectF &area, const QImage &image)
@@ -154,9 +154,9 @@ void TCanvas::AddImage(const QRectF &area, const QImage &image)
     TPageItem item;
     item.Kind = TPageItem::Image;
     item.Area = area;
-    item.Picture = image;
+    item.Picture = std::make_shared<const QImage>(image);
     item.Bottom = area.bottom();
-    page().Items.append(item);
+    page().Items.append(std::move(item));
 }
 
 bool TCanvas::EnsureRoom(double height)

@@ -73,8 +73,8 @@ void PaintPage(QPainter &painter, const TPage &page, double dotsPerMm)
             painter.drawLine(units(item.Area).topLeft(), units(item.Area).bottomRight());
             break;
         case TPageItem::Image:
-            if (!item.Picture.isNull())
-                painter.drawImage(units(item.Area), item.Picture);
+            if (item.Picture && !item.Picture->isNull())
+                painter.drawImage(units(item.Area), *item.Picture);
             break;
         }
     }

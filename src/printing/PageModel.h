@@ -12,6 +12,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 class QPagedPaintDevice;
 class QPageLayout;
@@ -31,11 +33,11 @@ struct TPageItem
     QString Content;
     TFontSpec Font;
     QColor Color = Qt::black;
-    QColor Pen;          // Rect and Line; invalid = no outline
-    double PenWidth = 0; // mm; 0 = the thinnest line the device draws
-    QColor Brush;        // Rect; invalid = no fill
-    QImage Picture;
-    bool Footer = false; // drawn below the section, in the footer area
+    QColor Pen;                            // Rect and Line; invalid = no outline
+    double PenWidth = 0;                   // mm; 0 = the thinnest line the device draws
+    QColor Brush;                          // Rect; invalid = no fill
+    std::shared_ptr<const QImage> Picture; // shared: items are copied often, pictures are rare
+    bool Footer = false;                   // drawn below the section, in the footer area
     // The lowest point the item covers (text: its line's bottom).
     double Bottom = 0;
 };

@@ -4,7 +4,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -17,26 +19,58 @@ const char *const FaceFiles[] = {
     "LiberationMono-Italic.ttf",   "LiberationMono-BoldItalic.ttf",
 };
 
-QString key(const TFontSpec &spec)
+// Text is measured hundreds of thousands of times on a large project, nearly always in the
+// font measured last. Widths add up letter by letter (kerning is off), so each face and size
+// keeps its letters' advances.
+struct TFontEntry
 {
-    return QStringLiteral("%1|%2|%3%4")
-        .arg(PrintFamily(spec.Family))
-        .arg(spec.Size)
-        .arg(spec.Bold ? 'b' : '-')
-        .arg(spec.Italic ? 'i' : '-');
+    TFontSpec Spec;
+    std::unique_ptr<QFontMetricsF> Metrics;
+    std::array<double, 0x200> Latin; // negative until measured
+    QHash<char16_t, double> Other;
+};
+
+TFontEntry &entry(const TFontSpec &spec)
+{
+    static std::vector<std::unique_ptr<TFontEntry>> cache;
+    static size_t last = 0;
+    if (last < cache.size() && cache[last]->Spec == spec)
+        return *cache[last];
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i]->Spec == spec) {
+            last = i;
+            return *cache[i];
+        }
+    }
+    auto e = std::make_unique<TFontEntry>();
+    e->Spec = spec;
+    e->Metrics = std::make_unique<QFontMetricsF>(PrintFont(spec));
+    e->Latin.fill(-1);
+    cache.push_back(std::move(e));
+    last = cache.size() - 1;
+    return *cache.back();
 }
 
-// Metrics are asked for hundreds of thousands of times on a large project: one per face and size.
 const QFontMetricsF &metrics(const TFontSpec &spec)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString k = key(spec);
-    auto it = cache.constFind(k);
-    if (it != cache.constEnd())
-        return **it;
-    auto m = std::make_shared<QFontMetricsF>(PrintFont(spec));
-    cache.insert(k, m);
-    return *m;
+    return *entry(spec).Metrics;
+}
+
+// The advance of one letter in page units.
+double advance(TFontEntry &e, char16_t c)
+{
+    if (c < e.Latin.size()) {
+        double &a = e.Latin[c];
+        if (a < 0)
+            a = e.Metrics->horizontalAdvance(QChar(c));
+        return a;
+    }
+    auto it = e.Other.constFind(c);
+    if (it != e.Other.constEnd())
+        return *it;
+    const double a = e.Metrics->horizontalAdvance(QChar(c));
+    e.Other.insert(c, a);
+    return a;
 }
 
 } // namespace
@@ -78,7 +112,11 @@ QFont PrintFont(const TFontSpec &spec)
 
 double TextWidth(const TFontSpec &spec, const QString &text)
 {
-    return metrics(spec).horizontalAdvance(text) / PageUnitsPerMm;
+    TFontEntry &e = entry(spec);
+    double w = 0;
+    for (const QChar c : text)
+        w += advance(e, c.unicode());
+    return w / PageUnitsPerMm;
 }
 
 double LineSpacing(const TFontSpec &spec)
@@ -93,18 +131,15 @@ double Ascent(const TFontSpec &spec)
 
 QString FitText(const TFontSpec &spec, const QString &text, double width)
 {
-    if (TextWidth(spec, text) <= width)
-        return text;
-    int lo = 0;
-    int hi = int(text.size());
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (TextWidth(spec, text.left(mid)) <= width)
-            lo = mid;
-        else
-            hi = mid - 1;
+    TFontEntry &e = entry(spec);
+    const double limit = width * PageUnitsPerMm + 1e-6;
+    double w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        w += advance(e, text.at(i).unicode());
+        if (w > limit)
+            return text.left(i);
     }
-    return text.left(lo);
+    return text;
 }
 
 QStringList WrapText(const TFontSpec &spec, const QString &text, double width)

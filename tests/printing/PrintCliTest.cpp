@@ -131,7 +131,7 @@ void PrintCliTest::exampleProject()
     QVERIFY(!pdfText(pdf, 1, 1).contains(QStringLiteral("strona:")));
     QVERIFY(pdfText(pdf, 1, 1).contains(QStringLiteral("DOKUMENTACJA PROGAMU DLA STEROWNIKA")));
     QVERIFY(pdfText(pdf, 2, 2).contains(QStringLiteral("strona: 1")));
-    const QString text = pdfText(pdf);
+    const QString text = pdfText(pdf).simplified();
     const QStringList order = {QStringLiteral("Wyposażenie  sterownika"),
                                QStringLiteral("Grupy sygnalizacyjne"),
                                QStringLiteral("Ustawienia trybów pracy"),
@@ -140,7 +140,7 @@ void PrintCliTest::exampleProject()
                                QStringLiteral("Spis treści")};
     qsizetype at = 0;
     for (const QString &title : order) {
-        const qsizetype found = text.indexOf(title, at);
+        const qsizetype found = text.indexOf(title.simplified(), at);
         QVERIFY2(found >= 0, qPrintable(title));
         at = found;
     }
@@ -162,8 +162,11 @@ void PrintCliTest::maximalProject()
     // Landscape pages for the groups and the intergreen tables, portrait for the rest.
     const QList<QSizeF> sizes = pageSizes(pdf, pages);
     QCOMPARE(sizes.size(), pages);
+    const QString text = pdfText(pdf);
+    const QStringList pageTexts = text.split(QLatin1Char('\f'));
+    QVERIFY(pageTexts.size() >= pages);
     for (int p = 1; p <= pages; ++p) {
-        const QString page = pdfText(pdf, p, p);
+        const QString &page = pageTexts.at(p - 1);
         const bool landscape = sizes.at(p - 1).width() > sizes.at(p - 1).height();
         if (page.contains(QStringLiteral("Grupy sygnalizacyjne\n")) ||
             page.contains(QStringLiteral("czasów międzyzielonych")))
@@ -171,8 +174,6 @@ void PrintCliTest::maximalProject()
         if (page.contains(QStringLiteral("Spis treści")) ||
             page.contains(QStringLiteral("Wyjścia 24V\n")))
             QVERIFY2(!landscape, qPrintable(QString::number(p)));
-        if (p > 40)
-            p += 7; // sample the long program part
     }
 
     // The fonts travel with the file.
@@ -181,11 +182,12 @@ void PrintCliTest::maximalProject()
     QVERIFY(!lines.isEmpty());
     for (const QString &line : lines) {
         QVERIFY2(line.contains(QStringLiteral("Liberation")), qPrintable(line));
-        QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+yes\\s+(yes|no)\\s+"))),
+        // Columns: name, type, encoding, embedded, subset, unicode map.
+        QVERIFY2(line.contains(QRegularExpression(
+                     QStringLiteral("\\s+yes\\s+(yes|no)\\s+yes\\s+\\d+\\s+\\d+$"))),
                  qPrintable(line));
     }
 
-    const QString text = pdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("Łódź")));
     QVERIFY(text.contains(QStringLiteral("Żółty migający:")));
 
