@@ -1,4 +1,5 @@
 // The preview window and printing through the dialog seam, offscreen.
+#include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
