@@ -168,12 +168,12 @@ void PrintCliTest::maximalProject()
     for (int p = 1; p <= pages; ++p) {
         const QString &page = pageTexts.at(p - 1);
         const bool landscape = sizes.at(p - 1).width() > sizes.at(p - 1).height();
-        if (page.contains(QStringLiteral("Grupy sygnalizacyjne\n")) ||
-            page.contains(QStringLiteral("czasów międzyzielonych")))
-            QVERIFY2(landscape, qPrintable(QString::number(p)));
         if (page.contains(QStringLiteral("Spis treści")) ||
             page.contains(QStringLiteral("Wyjścia 24V\n")))
             QVERIFY2(!landscape, qPrintable(QString::number(p)));
+        else if (page.contains(QStringLiteral("Grupy sygnalizacyjne\n")) ||
+                 page.contains(QStringLiteral("czasów międzyzielonych")))
+            QVERIFY2(landscape, qPrintable(QString::number(p)));
     }
 
     // The fonts travel with the file.
