@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -100,8 +102,16 @@ static bool wantsGui(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> application;
+    std::unique_ptr<QTemporaryDir> runtimeDir;
     if (wantsGui(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a desktop session (a CI job, ssh) the GUI application wants a private runtime
+        // folder and complains on stderr when there is none.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeDir = std::make_unique<QTemporaryDir>();
+            if (runtimeDir->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        }
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
