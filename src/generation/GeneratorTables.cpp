@@ -86,7 +86,8 @@ void PiszTerminy(TCWriter &w)
         for (int d = 1; d <= MaxDni; ++d) {
             const TTermin &t = Terminy[d][i];
             const TScheduleTime time = DecodeScheduleTime(t.czas);
-            w.Put('{').Int(time.Hour, 2).Put(',').Int(time.Minute, 2).Put(',').Int(t.progr, 2).Put("}, ");
+            w.Put('{').Int(time.Hour, 2).Put(',').Int(time.Minute, 2).Put(',');
+            w.Int(t.progr, 2).Put("}, ");
         }
         w.Line("},");
     }
