@@ -1,6 +1,7 @@
 #include "generation/GeneratorPrograms.h"
 
 #include "generation/Precompiler.h"
+#include "model/ProgramFunctionNames.h"
 #include "model/Programs.h"
 #include "model/Tables.h"
 
@@ -110,6 +111,7 @@ void groupBits(TCWriter &w, const TGroupBits &bits, const char *separator)
 
 void PiszWarunkiPFG(TCWriter &w)
 {
+    const TPhaseFunctionNames &names = PhaseFunctionsFazowoGrupowy;
     for (int p = 0; p < Programy.Ilosc(); ++p) {
         const TProgram *program = Programy.GetProg(p);
         if (!IsFazowoGrupowy(program))
@@ -119,15 +121,17 @@ void PiszWarunkiPFG(TCWriter &w)
         for (int f = 1; f <= n; ++f) {
             const TFazyFaza &phase = fg.Fazy[f];
             if (!EmptyStr(phase.WarPodtrzymania))
-                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})),
+                function(w, head("uchar", name(names.Podtrzymanie, {{"", p}, {"F", f}})),
                          phase.WarPodtrzymania);
             if (!EmptyStr(phase.PrzedWyborem))
-                function(w, head("void", name("_PrP", {{"", p}, {"F", f}})), phase.PrzedWyborem);
+                function(w, head("void", name(names.PrzedWyborem, {{"", p}, {"F", f}})),
+                         phase.PrzedWyborem);
             if (!EmptyStr(phase.PoWyborze))
-                function(w, head("void", name("_PoP", {{"", p}, {"F", f}})), phase.PoWyborze);
+                function(w, head("void", name(names.PoWyborze, {{"", p}, {"F", f}})),
+                         phase.PoWyborze);
             for (int c = 1; c <= n; ++c) {
                 if (!EmptyStr(phase.Wybor[c].Warunek))
-                    function(w, head("uchar", name("_War", {{"", c}, {"P", p}, {"F", f}})),
+                    function(w, head("uchar", name(names.Wybor, {{"", c}, {"P", p}, {"F", f}})),
                              phase.Wybor[c].Warunek);
             }
         }
@@ -136,6 +140,8 @@ void PiszWarunkiPFG(TCWriter &w)
 
 void PiszWarunkiProgramuG(TCWriter &w)
 {
+    const TPhaseFunctionNames &names = PhaseFunctionsGrupowy;
+    namespace gf = GroupFunctionNames;
     for (int p = 0; p < Programy.Ilosc(); ++p) {
         const TProgram *program = Programy.GetProg(p);
         if (!IsGrupowy(program))
@@ -145,15 +151,17 @@ void PiszWarunkiProgramuG(TCWriter &w)
         for (int f = 1; f <= n; ++f) {
             const TFazaPG &phase = gp.Fazy[f];
             if (!EmptyStr(phase.WarPodtrzymania))
-                function(w, head("uchar", name("_WpP", {{"", p}, {"F", f}})),
+                function(w, head("uchar", name(names.Podtrzymanie, {{"", p}, {"F", f}})),
                          phase.WarPodtrzymania);
             if (!EmptyStr(phase.PrzedWyborem))
-                function(w, head("void", name("_PrzWP", {{"", p}, {"F", f}})), phase.PrzedWyborem);
+                function(w, head("void", name(names.PrzedWyborem, {{"", p}, {"F", f}})),
+                         phase.PrzedWyborem);
             if (!EmptyStr(phase.PoWyborze))
-                function(w, head("void", name("_PoWP", {{"", p}, {"F", f}})), phase.PoWyborze);
+                function(w, head("void", name(names.PoWyborze, {{"", p}, {"F", f}})),
+                         phase.PoWyborze);
             for (int c = 1; c <= n; ++c) {
                 if (!EmptyStr(phase.Wybor[c].Warunek))
-                    function(w, head("uchar", name("_W", {{"", c}, {"P", p}, {"F", f}})),
+                    function(w, head("uchar", name(names.Wybor, {{"", c}, {"P", p}, {"F", f}})),
                              phase.Wybor[c].Warunek);
             }
         }
@@ -162,29 +170,33 @@ void PiszWarunkiProgramuG(TCWriter &w)
             for (int i = 1; i <= MaxOkresow; ++i) {
                 const TOkresPG &period = group.Okres[i];
                 if (!EmptyStr(period.FDet))
-                    function(w, head("uchar", name("_FD", {{"", i}, {"P", p}, {"G", g}})),
+                    function(w,
+                             head("uchar", name(gf::OkresWarunek, {{"", i}, {"P", p}, {"G", g}})),
                              period.FDet);
                 if (!EmptyStr(period.FZak))
-                    function(w, head("void", name("_FK", {{"", i}, {"P", p}, {"G", g}})),
-                             period.FZak);
+                    function(
+                        w, head("void", name(gf::OkresZakonczenie, {{"", i}, {"P", p}, {"G", g}})),
+                        period.FZak);
             }
             if (!EmptyStr(group.FDetGlobalne))
-                function(w, head("uchar", name("_FDGP", {{"", p}, {"G", g}})), group.FDetGlobalne,
-                         ";}");
+                function(w, head("uchar", name(gf::Detektory, {{"", p}, {"G", g}})),
+                         group.FDetGlobalne, ";}");
             if (!EmptyStr(group.WarPrzedlGlobalny))
-                function(w, head("uchar", name("_WPGP", {{"", p}, {"G", g}})),
+                function(w, head("uchar", name(gf::Przedluzenie, {{"", p}, {"G", g}})),
                          group.WarPrzedlGlobalny);
             if (!EmptyStr(group.WarZatrzymaniaGrupy))
-                function(w, head("uchar", name("_WZGP", {{"", p}, {"G", g}})),
+                function(w, head("uchar", name(gf::Zatrzymanie, {{"", p}, {"G", g}})),
                          group.WarZatrzymaniaGrupy);
             if (!EmptyStr(group.BlokadaStartu))
-                function(w, head("uchar", name("_BSGP", {{"", p}, {"G", g}})), group.BlokadaStartu);
+                function(w, head("uchar", name(gf::BlokadaStartu, {{"", p}, {"G", g}})),
+                         group.BlokadaStartu);
         }
     }
 }
 
 void PiszProgramFG(TCWriter &w, int p)
 {
+    const TPhaseFunctionNames &names = PhaseFunctionsFazowoGrupowy;
     const TProgramFazowoGrupowy &fg = *Programy.GetProgFazowy(p);
     w.Put("TProgramFG ProgramFG").Int(p).Line(" = {");
     w.Put("&CzasyDetektoraP").Int(p).Line("[0],");
@@ -220,15 +232,15 @@ void PiszProgramFG(TCWriter &w, int p)
         }
         w.Line("},  // Okresy");
         reference(w, phaseFunctionWritten(fg, f, phase.WarPodtrzymania), [&] {
-            return name("_WpP", {{"", p}, {"F", f}});
+            return name(names.Podtrzymanie, {{"", p}, {"F", f}});
         });
         w.Eol();
         reference(w, phaseFunctionWritten(fg, f, phase.PrzedWyborem), [&] {
-            return name("_PrP", {{"", p}, {"F", f}});
+            return name(names.PrzedWyborem, {{"", p}, {"F", f}});
         });
         w.Eol();
         reference(w, phaseFunctionWritten(fg, f, phase.PoWyborze), [&] {
-            return name("_PoP", {{"", p}, {"F", f}});
+            return name(names.PoWyborze, {{"", p}, {"F", f}});
         });
         w.Eol();
         w.Line("{");
@@ -238,7 +250,7 @@ void PiszProgramFG(TCWriter &w, int p)
             if (!choiceFunctionWritten(fg, f, c, choice.Warunek))
                 continue;
             w.Put('{').Int(choice.Faza).Put(", ");
-            w.Put(name("_War", {{"", c}, {"P", p}, {"F", f}}).view()).Put("}, ");
+            w.Put(name(names.Wybor, {{"", c}, {"P", p}, {"F", f}}).view()).Put("}, ");
         }
         w.Line("},");
         w.Line(f == MaxFaz ? "}}" : "},");
@@ -248,6 +260,8 @@ void PiszProgramFG(TCWriter &w, int p)
 
 void PiszProgramG(TCWriter &w, int p)
 {
+    const TPhaseFunctionNames &names = PhaseFunctionsGrupowy;
+    namespace gf = GroupFunctionNames;
     const TProgramGrupowy &gp = *Programy.GetProgGrupowy(p);
     w.Put("TProgramG ProgramGR").Int(p).Line(" = {");
     w.Put("&CzasyDetektoraP").Int(p).Line("[0],");
@@ -261,15 +275,15 @@ void PiszProgramG(TCWriter &w, int p)
         w.Int(phase.Opcje).Put(", ").Int(phase.Tmin).Put(", ").Int(phase.TMax);
         w.Line(", // Opcje, Tmin, Tmax");
         reference(w, phaseFunctionWritten(gp, f, phase.WarPodtrzymania), [&] {
-            return name("_WpP", {{"", p}, {"F", f}});
+            return name(names.Podtrzymanie, {{"", p}, {"F", f}});
         });
         w.Eol();
         reference(w, phaseFunctionWritten(gp, f, phase.PrzedWyborem), [&] {
-            return name("_PrzWP", {{"", p}, {"F", f}});
+            return name(names.PrzedWyborem, {{"", p}, {"F", f}});
         });
         w.Eol();
         reference(w, phaseFunctionWritten(gp, f, phase.PoWyborze), [&] {
-            return name("_PoWP", {{"", p}, {"F", f}});
+            return name(names.PoWyborze, {{"", p}, {"F", f}});
         });
         w.Eol();
         w.Put("/* Wybor */{");
@@ -279,7 +293,7 @@ void PiszProgramG(TCWriter &w, int p)
             reference(
                 w, choiceFunctionWritten(gp, f, c, choice.Warunek),
                 [&] {
-                    return name("_W", {{"", c}, {"P", p}, {"F", f}});
+                    return name(names.Wybor, {{"", c}, {"P", p}, {"F", f}});
                 },
                 "},");
         }
@@ -295,12 +309,12 @@ void PiszProgramG(TCWriter &w, int p)
             const TOkresPG &period = group.Okres[i];
             w.Put('{').Int(period.T).Put(',').Int(period.K).Put(',');
             reference(w, !EmptyStr(period.FDet), [&] {
-                return name("_FD", {{"", i}, {"P", p}, {"G", g}});
+                return name(gf::OkresWarunek, {{"", i}, {"P", p}, {"G", g}});
             });
             reference(
                 w, !EmptyStr(period.FZak),
                 [&] {
-                    return name("_FK", {{"", i}, {"P", p}, {"G", g}});
+                    return name(gf::OkresZakonczenie, {{"", i}, {"P", p}, {"G", g}});
                 },
                 "},");
         }
@@ -310,21 +324,21 @@ void PiszProgramG(TCWriter &w, int p)
         detectorList(w, group.Detektory, ",");
         w.Line("},");
         reference(w, !EmptyStr(group.FDetGlobalne), [&] {
-            return name("_FDGP", {{"", p}, {"G", g}});
+            return name(gf::Detektory, {{"", p}, {"G", g}});
         });
         w.Eol();
         reference(w, !EmptyStr(group.WarPrzedlGlobalny), [&] {
-            return name("_WPGP", {{"", p}, {"G", g}});
+            return name(gf::Przedluzenie, {{"", p}, {"G", g}});
         });
         w.Eol();
         reference(w, !EmptyStr(group.WarZatrzymaniaGrupy), [&] {
-            return name("_WZGP", {{"", p}, {"G", g}});
+            return name(gf::Zatrzymanie, {{"", p}, {"G", g}});
         });
         w.Eol();
         reference(
             w, !EmptyStr(group.BlokadaStartu),
             [&] {
-                return name("_BSGP", {{"", p}, {"G", g}});
+                return name(gf::BlokadaStartu, {{"", p}, {"G", g}});
             },
             "},");
         w.Eol();

@@ -4,21 +4,12 @@
 #include "model/Helpers.h"
 #include "model/Programs.h"
 #include "model/Project.h"
+#include "model/ScheduleTime.h"
 #include "model/Tables.h"
 
 #include <cmath>
 
 namespace {
-
-// Count, hours and minutes of a schedule time kept as a fraction of a day, rounded to the
-// millisecond as the stored times were.
-void decodeTime(double dayFraction, int &hour, int &minute)
-{
-    const double fraction = std::abs(dayFraction - std::trunc(dayFraction));
-    long long ms = std::llround(fraction * 86400000.0) % 86400000LL;
-    hour = int(ms / 3600000);
-    minute = int(ms / 60000 % 60);
-}
 
 const TModule &moduleAt(const QList<TModule> &modules, int index, const char *what, int number)
 {
@@ -94,10 +85,9 @@ void PiszTerminy(TCWriter &w)
         w.Put('{');
         for (int d = 1; d <= MaxDni; ++d) {
             const TTermin &t = Terminy[d][i];
-            int hour = 0;
-            int minute = 0;
-            decodeTime(t.czas, hour, minute);
-            w.Put('{').Int(hour, 2).Put(',').Int(minute, 2).Put(',').Int(t.progr, 2).Put("}, ");
+            const TScheduleTime time = DecodeScheduleTime(t.czas);
+            w.Put('{').Int(time.Hour, 2).Put(',').Int(time.Minute, 2).Put(',');
+            w.Int(t.progr, 2).Put("}, ");
         }
         w.Line("},");
     }

@@ -19,9 +19,11 @@
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "printing/PrintDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/IdProjektuDialog.h"
 #include "shell/KonfiguracjaDialog.h"
+#include "shell/PrintSettings.h"
 #include "shell/ProjectSummaryWidget.h"
 #include "shell/Settings.h"
 #include "shell/ShellIcons.h"
@@ -250,9 +252,17 @@ void Tm::createCommands()
     connect(a, &QAction::triggered, this, [this] { Konfiguracja().Execute(TfKonfig::PagePliki); });
     a = addCommand(QStringLiteral("UstStrony"), QStringLiteral("&Ustawienia strony ..."));
     connect(a, &QAction::triggered, this, [this] { Konfiguracja().Execute(TfKonfig::PageWydruk); });
-    addCommand(QStringLiteral("PodgladWydruku"), QStringLiteral("Podgląd &wydruku"), false);
-    addCommand(QStringLiteral("Drukuj"), QStringLiteral("&Drukuj..."), false)
-        ->setShortcut(QKeySequence::Print);
+    a = addCommand(QStringLiteral("PodgladWydruku"), QStringLiteral("Podgląd &wydruku"));
+    connect(a, &QAction::triggered, this, [this] {
+        PodgladWydruku(this, GetCurrentProject(), PrintOptionsFrom(Settings()),
+                       Settings().PrintSetup.Printer);
+    });
+    a = addCommand(QStringLiteral("Drukuj"), QStringLiteral("&Drukuj..."));
+    a->setShortcut(QKeySequence::Print);
+    connect(a, &QAction::triggered, this, [this] {
+        Drukuj(this, GetCurrentProject(), PrintOptionsFrom(Settings()),
+               Settings().PrintSetup.Printer);
+    });
 
     a = addCommand(QStringLiteral("pasekStandard"), QStringLiteral("&Standardowy"));
     a->setCheckable(true);

@@ -87,8 +87,8 @@ private Q_SLOTS:
             {"DebugQueuesAction", "Kolejki", false},
             {"alKonfiguracja", "Konfiguracja", true},
             {"UstStrony", "Ustawienia strony ...", true},
-            {"PodgladWydruku", "Podgląd wydruku", false},
-            {"Drukuj", "Drukuj...", false},
+            {"PodgladWydruku", "Podgląd wydruku", true},
+            {"Drukuj", "Drukuj...", true},
             {"pasekStandard", "Standardowy", true},
             {"Action1", "O ...", true},
         };

@@ -30,6 +30,9 @@ struct TCommand
     QString synopsis; // arguments, e.g. "PROJECT.prg [-o OUT]"
     QString summary;  // one line for --help
     std::function<int(const QStringList &args)> run;
+    // Runs under a QGuiApplication on the offscreen platform (fonts, painting), so it still
+    // needs no display.
+    bool gui = false;
 };
 
 struct TCommandRegistration

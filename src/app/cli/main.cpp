@@ -3,9 +3,13 @@
 #include "model/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace Cli {
 
@@ -82,9 +86,37 @@ static void printHelp(FILE *to)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
 }
 
+// Whether the command named first on the command line paints (and so needs a GUI application).
+static bool wantsGui(int argc, char *argv[])
+{
+    if (argc < 2)
+        return false;
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    for (const TCommand &c : Commands()) {
+        if (c.name == name)
+            return c.gui;
+    }
+    return false;
+}
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (wantsGui(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a desktop session (a CI job, ssh) the GUI application wants a private runtime
+        // folder and complains on stderr when there is none.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeDir = std::make_unique<QTemporaryDir>();
+            if (runtimeDir->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        }
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
