@@ -83,9 +83,14 @@ struct TJsonWriter::TSink
     void append(const char *p, qsizetype n) { std::memcpy(w.grow(n), p, size_t(n)); }
 };
 
-TJsonWriter::TJsonWriter()
+TJsonWriter::TJsonWriter() : TJsonWriter(QByteArrayView()) {}
+
+TJsonWriter::TJsonWriter(QByteArrayView prefix)
 {
-    fOut.resize(64 * 1024);
+    fOut.resize(64 * 1024 + prefix.size());
+    if (!prefix.isEmpty())
+        append(prefix.data(), prefix.size());
+    fPrefix = prefix.size();
 }
 
 char *TJsonWriter::grow(qsizetype n)
@@ -100,7 +105,7 @@ char *TJsonWriter::grow(qsizetype n)
 void TJsonWriter::beginItem()
 {
     if (fHasItems.empty()) {
-        if (fUsed != 0)
+        if (fUsed != fPrefix)
             throw TError(QStringLiteral("Dokument JSON ma już element główny"));
         return;
     }
@@ -246,9 +251,11 @@ void TJsonWriter::Null()
     append("null", 4);
 }
 
-QByteArray TJsonWriter::Result() const
+QByteArray TJsonWriter::Result()
 {
     if (!fHasItems.empty())
         throw TError(QStringLiteral("Dokument JSON nie został zamknięty"));
-    return fOut.left(fUsed);
+    fOut.truncate(fUsed);
+    fUsed = 0;
+    return std::move(fOut);
 }

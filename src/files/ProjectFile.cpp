@@ -96,7 +96,10 @@ TContainerVersion RunningContainerVersion()
 
 QByteArray ProjectFileBytes(const TProject &project)
 {
-    return PackProjectContainer(RunningContainerVersion(), SerializeProject(project));
+    // The document is written straight after the header, so the file is compressed in one
+    // call without a second copy of the document.
+    return PackProjectContent(
+        SerializeProject(project, ContainerHeader(RunningContainerVersion())));
 }
 
 void ZapisProjektu(const QString &fileName, const TProject &project)
@@ -175,7 +178,7 @@ void OdczytProjektuZDanych(const QByteArray &fileBytes, TProject &project)
             throw TError(openingError(QString(), e.message()));
         }
     } else {
-        readDocument(content.Body(), content.Version, project);
+        readDocument(content.TakeBody(), content.Version, project);
     }
     finishRead(content.Version, project);
 }
