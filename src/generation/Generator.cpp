@@ -52,7 +52,8 @@ void checkIdentifier(const QString &name, const char *what)
 class TCNames
 {
 public:
-    void Add(const QString &name, const QString &object, std::initializer_list<const char *> suffixes)
+    void Add(const QString &name, const QString &object,
+             std::initializer_list<const char *> suffixes)
     {
         if (name.isEmpty())
             return;

@@ -217,8 +217,8 @@ void TProject::DeriveIoTables(const QList<TModule> &placedModules)
         for (int channel = 0; channel < m.Description.ChannelsCount; ++channel) {
             if (addsGroups(id)) {
                 TRGrup &g = Grupy[++rc.IloscGrup];
-                const bool sameOutput = rc.IloscGrup <= oldGroupCount && g.Adr == address &&
-                                        g.Kanal == quint8(channel);
+                const bool sameOutput =
+                    rc.IloscGrup <= oldGroupCount && g.Adr == address && g.Kanal == quint8(channel);
                 g.Adr = address;
                 g.Modul = quint8(position);
                 g.Nr = ++nrGroup;
