@@ -109,13 +109,6 @@ QByteArray paddedUtf8(const QString &text)
 
 } // namespace
 
-TJsonArray::TJsonArray(simdjson::dom::array array)
-{
-    fElements.reserve(array.size());
-    for (element e : array)
-        fElements.push_back(e);
-}
-
 TJsonDocument::TJsonDocument() = default;
 TJsonDocument::~TJsonDocument() = default;
 TJsonDocument::TJsonDocument(TJsonDocument &&) noexcept = default;
@@ -245,7 +238,7 @@ std::optional<TJsonArray> TJsonIn::OptArray(const char *key, qsizetype capacity)
         wrongType(PathOf(key), *v, QStringLiteral("tablica"));
     TJsonArray a{simdjson::dom::array(*v)};
     checkCapacity(a, capacity, PathOf(key));
-    return a;
+    return std::optional<TJsonArray>(std::move(a));
 }
 
 TJsonIn TJsonIn::ReqObject(const char *key) const

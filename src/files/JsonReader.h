@@ -31,19 +31,34 @@ struct TJsonObject
     bool valid = false;
 };
 
-// A JSON array of a parsed document with constant-time access to its elements.
+// A JSON array of a parsed document. The readers walk arrays front to back, so access keeps a
+// cursor: the next element is reached in constant time, without a list of the elements.
 class TJsonArray
 {
 public:
     TJsonArray() = default;
-    explicit TJsonArray(simdjson::dom::array array);
+    explicit TJsonArray(simdjson::dom::array array)
+        : fArray(array), fSize(qsizetype(array.size())), fCursor(array.begin())
+    {}
 
-    qsizetype size() const { return qsizetype(fElements.size()); }
-    bool isEmpty() const { return fElements.empty(); }
-    simdjson::dom::element at(qsizetype i) const { return fElements[size_t(i)]; }
+    qsizetype size() const { return fSize; }
+    bool isEmpty() const { return fSize == 0; }
+    simdjson::dom::element at(qsizetype i) const
+    {
+        if (i < fPosition) {
+            fCursor = fArray.begin();
+            fPosition = 0;
+        }
+        for (; fPosition < i; ++fPosition)
+            ++fCursor;
+        return *fCursor;
+    }
 
 private:
-    std::vector<simdjson::dom::element> fElements;
+    simdjson::dom::array fArray;
+    qsizetype fSize = 0;
+    mutable simdjson::dom::array::iterator fCursor;
+    mutable qsizetype fPosition = 0;
 };
 
 // A parsed project document; the objects and arrays read from it are valid while it lives.

@@ -85,9 +85,9 @@ struct TJsonWriter::TSink
 
 TJsonWriter::TJsonWriter() : TJsonWriter(QByteArrayView()) {}
 
-TJsonWriter::TJsonWriter(QByteArrayView prefix)
+TJsonWriter::TJsonWriter(QByteArrayView prefix, qsizetype reserve)
 {
-    fOut.resize(64 * 1024 + prefix.size());
+    fOut.resize(qMax<qsizetype>(64 * 1024, reserve) + prefix.size());
     if (!prefix.isEmpty())
         append(prefix.data(), prefix.size());
     fPrefix = prefix.size();

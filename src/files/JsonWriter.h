@@ -25,7 +25,8 @@ public:
     TJsonWriter();
     // The document follows prefix in the same buffer (a file header, so that the whole file
     // can be compressed in one call without copying the document).
-    explicit TJsonWriter(QByteArrayView prefix);
+    // reserve: the expected size of the document, so that the buffer is allocated once.
+    explicit TJsonWriter(QByteArrayView prefix, qsizetype reserve = 0);
 
     // Containers: the variants with a key add a member to the current object, those without
     // add an element to the current array (or open the document's root).

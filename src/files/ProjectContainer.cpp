@@ -105,12 +105,10 @@ QByteArray PackProjectContent(const QByteArray &headerAndBody)
     static thread_local TCompressor compressor;
     if (!compressor.c)
         throw TError(QStringLiteral("Nie można uruchomić kompresji zlib"));
-    const size_t bound =
-        libdeflate_zlib_compress_bound(compressor.c, size_t(headerAndBody.size()));
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.c, size_t(headerAndBody.size()));
     QByteArray out(qsizetype(bound), Qt::Uninitialized);
-    const size_t produced =
-        libdeflate_zlib_compress(compressor.c, headerAndBody.constData(),
-                                 size_t(headerAndBody.size()), out.data(), bound);
+    const size_t produced = libdeflate_zlib_compress(
+        compressor.c, headerAndBody.constData(), size_t(headerAndBody.size()), out.data(), bound);
     if (produced == 0)
         throw TError(QStringLiteral("Błąd kompresji zlib"));
     out.truncate(qsizetype(produced));
@@ -132,9 +130,9 @@ TContainerContent UnpackProjectContainer(const QByteArray &file)
             throw TError(QStringLiteral("Nie można uruchomić dekompresji zlib"));
         out = QByteArray(room + JsonReadPadding, Qt::Uninitialized);
         size_t inUsed = 0, produced = 0;
-        const libdeflate_result result = libdeflate_zlib_decompress_ex(
-            decompressor.d, file.constData(), size_t(file.size()), out.data(), size_t(room),
-            &inUsed, &produced);
+        const libdeflate_result result =
+            libdeflate_zlib_decompress_ex(decompressor.d, file.constData(), size_t(file.size()),
+                                          out.data(), size_t(room), &inUsed, &produced);
         if (result == LIBDEFLATE_SUCCESS) {
             out.resize(qsizetype(produced));
             break;

@@ -654,10 +654,11 @@ void readMatrix(const TJsonIn &in, const char *key, TIntergreenMatrix &m, int gr
         const TJsonArray &row = cells[e];
         const QString rowPath = ElementPath(path, qsizetype(e));
         for (qsizetype s = 0; s < row.size(); ++s) {
-            m.SetValue(int(e), int(s),
-                       ElementIsNull(row, s) ? TNullableInt()
-                                  : TNullableInt(
-                                        qint32(ElementInt(row, s, kInt32Min, kInt32Max, rowPath))));
+            m.SetValue(
+                int(e), int(s),
+                ElementIsNull(row, s)
+                    ? TNullableInt()
+                    : TNullableInt(qint32(ElementInt(row, s, kInt32Min, kInt32Max, rowPath))));
         }
     }
 }
@@ -936,9 +937,17 @@ QByteArray SerializeProject(const TProject &project)
     return SerializeProject(project, QByteArrayView());
 }
 
+namespace {
+
+// The size of the last document read or written: a project is mostly saved about as large as
+// it was opened, so the writer's buffer is reserved once instead of grown by copies.
+thread_local qsizetype lastDocumentSize = 0;
+
+} // namespace
+
 QByteArray SerializeProject(const TProject &project, QByteArrayView prefix)
 {
-    TJsonWriter w(prefix);
+    TJsonWriter w(prefix, lastDocumentSize + lastDocumentSize / 16);
     w.BeginObject();
     writeIdentification(w, project.Identification());
     writeNetwork(w, project.NetworkConfiguration());
@@ -965,11 +974,14 @@ QByteArray SerializeProject(const TProject &project, QByteArrayView prefix)
     writeCoordination(w, project.Coordination());
     writeScalars(w, project);
     w.EndObject();
-    return w.Result();
+    QByteArray document = w.Result();
+    lastDocumentSize = document.size() - prefix.size();
+    return document;
 }
 
 void DeserializeProject(const QByteArray &document, TProject &project)
 {
+    lastDocumentSize = document.size();
     const TJsonDocument parsed = ParseProjectJson(document);
     const TJsonIn root(parsed.Root(), QString());
     TRC block;
