@@ -1,8 +1,11 @@
 #include "JsonReader.h"
 
+#include "files/ProjectContainer.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -109,10 +112,28 @@ QByteArray paddedUtf8(const QString &text)
 
 } // namespace
 
-TJsonDocument::TJsonDocument() = default;
-TJsonDocument::~TJsonDocument() = default;
-TJsonDocument::TJsonDocument(TJsonDocument &&) noexcept = default;
-TJsonDocument &TJsonDocument::operator=(TJsonDocument &&) noexcept = default;
+namespace {
+
+struct TSharedParser
+{
+    simdjson::dom::parser parser;
+    bool busy = false;
+};
+
+thread_local TSharedParser sharedParser;
+
+} // namespace
+
+TJsonDocument::~TJsonDocument()
+{
+    if (fParser == &sharedParser.parser)
+        sharedParser.busy = false;
+}
+
+TJsonDocument::TJsonDocument(TJsonDocument &&other) noexcept
+    : fParser(std::exchange(other.fParser, nullptr)), fOwnParser(std::move(other.fOwnParser)),
+      fRoot(other.fRoot)
+{}
 
 TJsonDocument ParseProjectJson(const QByteArray &bytes)
 {
@@ -138,10 +159,25 @@ TJsonDocument ParseProjectJson(const QByteArray &bytes)
     }
 
     TJsonDocument doc;
-    doc.fParser = std::make_unique<simdjson::dom::parser>();
+    if (!sharedParser.busy) {
+        sharedParser.busy = true;
+        doc.fParser = &sharedParser.parser;
+    } else {
+        doc.fOwnParser = std::make_unique<simdjson::dom::parser>();
+        doc.fParser = doc.fOwnParser.get();
+    }
+    simdjson::dom::parser &parser = *doc.fParser;
+    const size_t length = size_t(utf8.size());
+    if (parser.capacity() < length) {
+        // The parser's sizes, as it allocates them itself: a tape entry per input byte at
+        // most, and the unescaped strings.
+        if (parser.allocate(length) == simdjson::SUCCESS) {
+            AdviseHugePages(parser.doc.tape.get(), (length + 3) * sizeof(uint64_t));
+            AdviseHugePages(parser.doc.string_buf.get(), 5 * length / 3);
+        }
+    }
     element root;
-    const simdjson::error_code error =
-        doc.fParser->parse(utf8.constData(), size_t(utf8.size()), false).get(root);
+    const simdjson::error_code error = parser.parse(utf8.constData(), length, false).get(root);
     if (error)
         throw TJsonFormatError{QStringLiteral("Dokument nie jest poprawnym JSON-em (%1)")
                                    .arg(QString::fromUtf8(simdjson::error_message(error)))};

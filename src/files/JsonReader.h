@@ -65,16 +65,19 @@ private:
 class TJsonDocument
 {
 public:
-    TJsonDocument();
+    TJsonDocument() = default;
     ~TJsonDocument();
-    TJsonDocument(TJsonDocument &&) noexcept;
-    TJsonDocument &operator=(TJsonDocument &&) noexcept;
+    TJsonDocument(TJsonDocument &&other) noexcept;
+    TJsonDocument &operator=(TJsonDocument &&) = delete;
 
     TJsonObject Root() const { return {fRoot, true}; }
 
 private:
     friend TJsonDocument ParseProjectJson(const QByteArray &bytes);
-    std::unique_ptr<simdjson::dom::parser> fParser;
+    // The thread's parser, kept for the next document (its buffers are the size of the
+    // largest document read), or one of its own while that one is in use.
+    simdjson::dom::parser *fParser = nullptr;
+    std::unique_ptr<simdjson::dom::parser> fOwnParser;
     simdjson::dom::object fRoot;
 };
 

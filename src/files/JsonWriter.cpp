@@ -1,5 +1,6 @@
 #include "JsonWriter.h"
 
+#include "files/ProjectContainer.h"
 #include "model/Error.h"
 
 #include <charconv>
@@ -88,6 +89,7 @@ TJsonWriter::TJsonWriter() : TJsonWriter(QByteArrayView()) {}
 TJsonWriter::TJsonWriter(QByteArrayView prefix, qsizetype reserve)
 {
     fOut.resize(qMax<qsizetype>(64 * 1024, reserve) + prefix.size());
+    AdviseHugePages(fOut.data(), size_t(fOut.size()));
     if (!prefix.isEmpty())
         append(prefix.data(), prefix.size());
     fPrefix = prefix.size();
@@ -95,8 +97,10 @@ TJsonWriter::TJsonWriter(QByteArrayView prefix, qsizetype reserve)
 
 char *TJsonWriter::grow(qsizetype n)
 {
-    if (fUsed + n > fOut.size())
+    if (fUsed + n > fOut.size()) {
         fOut.resize(qMax(fOut.size() * 2, fUsed + n));
+        AdviseHugePages(fOut.data(), size_t(fOut.size()));
+    }
     char *at = fOut.data() + fUsed;
     fUsed += n;
     return at;

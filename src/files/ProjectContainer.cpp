@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/mman.h>
+
 namespace {
 
 QString zlibMessage(const z_stream &zs, int code)
@@ -107,6 +109,7 @@ QByteArray PackProjectContent(const QByteArray &headerAndBody)
         throw TError(QStringLiteral("Nie można uruchomić kompresji zlib"));
     const size_t bound = libdeflate_zlib_compress_bound(compressor.c, size_t(headerAndBody.size()));
     QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    AdviseHugePages(out.data(), bound);
     const size_t produced = libdeflate_zlib_compress(
         compressor.c, headerAndBody.constData(), size_t(headerAndBody.size()), out.data(), bound);
     if (produced == 0)
@@ -129,6 +132,7 @@ TContainerContent UnpackProjectContainer(const QByteArray &file)
         if (!decompressor.d)
             throw TError(QStringLiteral("Nie można uruchomić dekompresji zlib"));
         out = QByteArray(room + JsonReadPadding, Qt::Uninitialized);
+        AdviseHugePages(out.data(), size_t(out.size()));
         size_t inUsed = 0, produced = 0;
         const libdeflate_result result =
             libdeflate_zlib_decompress_ex(decompressor.d, file.constData(), size_t(file.size()),
@@ -160,4 +164,20 @@ QByteArray TContainerContent::TakeBody()
     QByteArray body = std::move(Data);
     body.remove(0, ContainerHeaderSize);
     return body;
+}
+
+void AdviseHugePages(void *data, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr size_t huge = size_t(2) << 20;
+    if (size < 2 * huge)
+        return;
+    const auto begin = (reinterpret_cast<quintptr>(data) + huge - 1) & ~quintptr(huge - 1);
+    const auto end = (reinterpret_cast<quintptr>(data) + size) & ~quintptr(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }

@@ -46,3 +46,7 @@ QByteArray PackProjectContent(const QByteArray &headerAndBody);
 // Decompresses a whole file. Throws TError with a clear message for a broken, truncated or
 // oversized stream or content shorter than the header.
 TContainerContent UnpackProjectContainer(const QByteArray &file);
+
+// Asks the kernel to back a large buffer with huge pages: filling a buffer of many megabytes
+// page by page costs more than the decompressing, parsing or writing done in it.
+void AdviseHugePages(void *data, size_t size);
