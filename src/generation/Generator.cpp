@@ -256,7 +256,7 @@ QByteArray GenerateCProgram(const TProject &project)
     w.Line("void so_init(void) {};");
     w.Line("void so_end(void) {};");
     w.Line("#endif");
-    return w.ToByteArray();
+    return w.Take();
 }
 
 void EksportC(const QString &fileName, const TProject &project)
