@@ -151,7 +151,10 @@ TJsonDocument ParseProjectJson(const QByteArray &bytes)
         // Each byte is the character with the same code. Files we write are 7-bit, which is
         // already UTF-8; only a document with bytes above 127 needs widening.
         utf8 = paddedUtf8(QString::fromLatin1(bytes));
-    } else if (bytes.data_ptr().freeSpaceAtEnd() >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+    } else if (const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >=
+               qsizetype(simdjson::SIMDJSON_PADDING)) {
+        // (Qt 6.4 offers the spare room at the end only through the non-const accessor, which
+        // neither detaches nor changes anything.)
         utf8 = bytes;
     } else {
         utf8.reserve(bytes.size() + qsizetype(simdjson::SIMDJSON_PADDING));
