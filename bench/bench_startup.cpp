@@ -1,5 +1,6 @@
 // Time from process start to the first painted main window: velmora against a bare Qt main
-// window built the same way. Both run offscreen and quit right after their first paint.
+// window built the same way, and against a window with the same menus and side bar built from
+// a static list. All run offscreen and quit right after their first paint.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -19,6 +22,15 @@ void runToFirstPaint(benchmark::State &state, const char *program, const QString
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VELMORA_QUIT_AFTER_PAINT"), QStringLiteral("1"));
+    // Besides the wall time, the processor time the started programs used: on a busy machine
+    // it is the steadier figure.
+    const auto childCpuMs = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    };
+    const double cpuBefore = childCpuMs();
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(env);
@@ -29,11 +41,17 @@ void runToFirstPaint(benchmark::State &state, const char *program, const QString
             return;
         }
     }
+    state.counters["cpu_ms"] = (childCpuMs() - cpuBefore) / double(state.iterations());
 }
 
 void BM_BareWindowFirstPaint(benchmark::State &state)
 {
     runToFirstPaint(state, VELMORA_BARE_WINDOW, {});
+}
+
+void BM_MenusWindowFirstPaint(benchmark::State &state)
+{
+    runToFirstPaint(state, VELMORA_MENUS_WINDOW, {});
 }
 
 void BM_VelmoraFirstPaint(benchmark::State &state)
@@ -49,6 +67,7 @@ void BM_VelmoraFirstPaintWithExample(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BareWindowFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_MenusWindowFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_VelmoraFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_VelmoraFirstPaintWithExample)
     ->Unit(benchmark::kMillisecond)

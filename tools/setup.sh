@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools libgl-dev
-    libqscintilla2-qt6-dev libpugixml-dev zlib1g-dev
+    libqscintilla2-qt6-dev libpugixml-dev zlib1g-dev libdeflate-dev libsimdjson-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     gcc-arm-linux-gnueabi libc6-dev-armel-cross binutils-arm-linux-gnueabi qemu-user
     clang libclang-rt-14-dev

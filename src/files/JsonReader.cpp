@@ -1,38 +1,44 @@
 #include "JsonReader.h"
 
-#include <QJsonParseError>
+#include "files/ProjectContainer.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 
-QString typeName(const QJsonValue &v)
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+QString typeName(const element &v)
 {
     switch (v.type()) {
-    case QJsonValue::Null:
+    case element_type::NULL_VALUE:
         return QStringLiteral("null");
-    case QJsonValue::Bool:
+    case element_type::BOOL:
         return QStringLiteral("wartość logiczna");
-    case QJsonValue::Double:
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
         return QStringLiteral("liczba");
-    case QJsonValue::String:
+    case element_type::STRING:
         return QStringLiteral("tekst");
-    case QJsonValue::Array:
+    case element_type::ARRAY:
         return QStringLiteral("tablica");
-    case QJsonValue::Object:
+    case element_type::OBJECT:
         return QStringLiteral("obiekt");
-    case QJsonValue::Undefined:
-        break;
     }
     return QStringLiteral("brak wartości");
 }
 
-[[noreturn]] void wrongType(const QString &path, const QJsonValue &v, const QString &expected)
+[[noreturn]] void wrongType(const QString &path, const element &v, const QString &expected)
 {
     FailAt(path, QStringLiteral("oczekiwano: %1, jest: %2").arg(expected, typeName(v)));
 }
 
-void checkCapacity(const QJsonArray &a, qsizetype capacity, const QString &path)
+void checkCapacity(const TJsonArray &a, qsizetype capacity, const QString &path)
 {
     if (a.size() > capacity)
         FailAt(
@@ -40,9 +46,96 @@ void checkCapacity(const QJsonArray &a, qsizetype capacity, const QString &path)
             QStringLiteral("%1 elementów, a mieści się najwyżej %2").arg(a.size()).arg(capacity));
 }
 
+[[noreturn]] void outOfRange(double d, qint64 min, qint64 max, const QString &path)
+{
+    FailAt(path,
+           QStringLiteral("wartość %1 poza zakresem %2..%3").arg(d, 0, 'f', 0).arg(min).arg(max));
+}
+
+// An integer within min..max; a number with a fraction or outside the range is refused.
+qint64 checkedInt(const element &v, qint64 min, qint64 max, const QString &path)
+{
+    switch (v.type()) {
+    case element_type::NULL_VALUE:
+        return 0;
+    case element_type::INT64: {
+        const qint64 i = int64_t(v);
+        if (i < min || i > max)
+            outOfRange(double(i), min, max, path);
+        return i;
+    }
+    case element_type::UINT64:
+        // Only numbers above the signed range come as unsigned.
+        outOfRange(double(uint64_t(v)), min, max, path);
+    case element_type::DOUBLE: {
+        const double d = double(v);
+        if (d != std::trunc(d))
+            FailAt(path, QStringLiteral("%1 nie jest liczbą całkowitą").arg(d));
+        if (d < double(min) || d > double(max))
+            outOfRange(d, min, max, path);
+        return qint64(d);
+    }
+    default:
+        wrongType(path, v, QStringLiteral("liczba całkowita"));
+    }
+}
+
+QString text(const element &v)
+{
+    const std::string_view s = std::string_view(v);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Whether any byte is above 127, eight bytes at a time.
+bool hasHighBytes(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    quint64 any = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; p != end; ++p)
+        any |= quint64(uchar(*p));
+    return (any & 0x8080808080808080ULL) != 0;
+}
+
+// bytes as UTF-8 with the padding the parser reads ahead into.
+QByteArray paddedUtf8(const QString &text)
+{
+    QByteArray utf8 = text.toUtf8();
+    utf8.reserve(utf8.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    return utf8;
+}
+
 } // namespace
 
-QJsonObject ParseProjectJson(const QByteArray &bytes)
+namespace {
+
+struct TSharedParser
+{
+    simdjson::dom::parser parser;
+    bool busy = false;
+};
+
+thread_local TSharedParser sharedParser;
+
+} // namespace
+
+TJsonDocument::~TJsonDocument()
+{
+    if (fParser == &sharedParser.parser)
+        sharedParser.busy = false;
+}
+
+TJsonDocument::TJsonDocument(TJsonDocument &&other) noexcept
+    : fParser(std::exchange(other.fParser, nullptr)), fOwnParser(std::move(other.fOwnParser)),
+      fRoot(other.fRoot)
+{}
+
+TJsonDocument ParseProjectJson(const QByteArray &bytes)
 {
     QByteArray utf8;
     if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE) {
@@ -53,28 +146,47 @@ QJsonObject ParseProjectJson(const QByteArray &bytes)
         const auto *p = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
         for (qsizetype i = 0; i < units; ++i)
             text[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
-        utf8 = text.toUtf8();
-    } else {
+        utf8 = paddedUtf8(text);
+    } else if (hasHighBytes(bytes)) {
         // Each byte is the character with the same code. Files we write are 7-bit, which is
         // already UTF-8; only a document with bytes above 127 needs widening.
-        bool ascii = true;
-        for (char c : bytes) {
-            if (uchar(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        utf8 = ascii ? bytes : QString::fromLatin1(bytes).toUtf8();
+        utf8 = paddedUtf8(QString::fromLatin1(bytes));
+    } else if (const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >=
+               qsizetype(simdjson::SIMDJSON_PADDING)) {
+        // (Qt 6.4 offers the spare room at the end only through the non-const accessor, which
+        // neither detaches nor changes anything.)
+        utf8 = bytes;
+    } else {
+        utf8.reserve(bytes.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+        utf8.append(bytes);
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw TJsonFormatError{QStringLiteral("Dokument nie jest poprawnym JSON-em (%1, znak %2)")
-                                   .arg(error.errorString())
-                                   .arg(error.offset)};
-    if (!doc.isObject())
+
+    TJsonDocument doc;
+    if (!sharedParser.busy) {
+        sharedParser.busy = true;
+        doc.fParser = &sharedParser.parser;
+    } else {
+        doc.fOwnParser = std::make_unique<simdjson::dom::parser>();
+        doc.fParser = doc.fOwnParser.get();
+    }
+    simdjson::dom::parser &parser = *doc.fParser;
+    const size_t length = size_t(utf8.size());
+    if (parser.capacity() < length) {
+        // The parser's sizes, as it allocates them itself: a tape entry per input byte at
+        // most, and the unescaped strings.
+        if (parser.allocate(length) == simdjson::SUCCESS) {
+            AdviseHugePages(parser.doc.tape.get(), (length + 3) * sizeof(uint64_t));
+            AdviseHugePages(parser.doc.string_buf.get(), 5 * length / 3);
+        }
+    }
+    element root;
+    const simdjson::error_code error = parser.parse(utf8.constData(), length, false).get(root);
+    if (error)
+        throw TJsonFormatError{QStringLiteral("Dokument nie jest poprawnym JSON-em (%1)")
+                                   .arg(QString::fromUtf8(simdjson::error_message(error)))};
+    if (root.get(doc.fRoot) != simdjson::SUCCESS)
         throw TJsonFormatError{QStringLiteral("Dokument JSON nie jest obiektem")};
-    return doc.object();
+    return doc;
 }
 
 void FailAt(const QString &path, const QString &detail)
@@ -84,25 +196,7 @@ void FailAt(const QString &path, const QString &detail)
     throw TJsonFormatError{QStringLiteral("Element \"%1\": %2").arg(path, detail)};
 }
 
-qint64 CheckedInt(const QJsonValue &v, qint64 min, qint64 max, const QString &path)
-{
-    if (v.isNull() || v.isUndefined())
-        return 0;
-    if (!v.isDouble())
-        wrongType(path, v, QStringLiteral("liczba całkowita"));
-    const double d = v.toDouble();
-    if (d != std::trunc(d))
-        FailAt(path, QStringLiteral("%1 nie jest liczbą całkowitą").arg(d));
-    if (d < double(min) || d > double(max))
-        FailAt(
-            path,
-            QStringLiteral("wartość %1 poza zakresem %2..%3").arg(d, 0, 'f', 0).arg(min).arg(max));
-    return qint64(d);
-}
-
-TJsonIn::TJsonIn(QJsonObject object, QString path)
-    : fObject(std::move(object)), fPath(std::move(path))
-{}
+TJsonIn::TJsonIn(TJsonObject object, QString path) : fObject(object), fPath(std::move(path)) {}
 
 QString TJsonIn::PathOf(const char *key) const
 {
@@ -111,23 +205,32 @@ QString TJsonIn::PathOf(const char *key) const
     return fPath + QLatin1Char('.') + QLatin1StringView(key);
 }
 
-QJsonValue TJsonIn::member(const char *key) const
+std::optional<element> TJsonIn::member(const char *key) const
 {
-    return fObject.value(QLatin1StringView(key));
+    if (!fObject.valid)
+        return std::nullopt;
+    element v;
+    if (fObject.object.at_key(key).get(v) != simdjson::SUCCESS || v.is_null())
+        return std::nullopt;
+    return v;
 }
 
 bool TJsonIn::Has(const char *key) const
 {
-    const QJsonValue v = member(key);
-    return !v.isUndefined() && !v.isNull();
+    return member(key).has_value();
 }
 
 qint64 TJsonIn::Int(const char *key, qint64 min, qint64 max) const
 {
-    const QJsonValue v = member(key);
-    if (v.isUndefined() || v.isNull())
+    const std::optional<element> v = member(key);
+    if (!v)
         return 0;
-    return CheckedInt(v, min, max, PathOf(key));
+    if (v->type() == element_type::INT64) {
+        const qint64 i = int64_t(*v);
+        if (i >= min && i <= max)
+            return i;
+    }
+    return checkedInt(*v, min, max, PathOf(key));
 }
 
 qint32 TJsonIn::Int32(const char *key) const
@@ -137,44 +240,44 @@ qint32 TJsonIn::Int32(const char *key) const
 
 bool TJsonIn::Bool(const char *key) const
 {
-    const QJsonValue v = member(key);
-    if (v.isUndefined() || v.isNull())
+    const std::optional<element> v = member(key);
+    if (!v)
         return false;
-    if (!v.isBool())
-        wrongType(PathOf(key), v, QStringLiteral("wartość logiczna"));
-    return v.toBool();
+    if (!v->is_bool())
+        wrongType(PathOf(key), *v, QStringLiteral("wartość logiczna"));
+    return bool(*v);
 }
 
 QString TJsonIn::String(const char *key) const
 {
-    const QJsonValue v = member(key);
-    if (v.isUndefined() || v.isNull())
+    const std::optional<element> v = member(key);
+    if (!v)
         return {};
-    if (!v.isString())
-        wrongType(PathOf(key), v, QStringLiteral("tekst"));
-    return v.toString();
+    if (!v->is_string())
+        wrongType(PathOf(key), *v, QStringLiteral("tekst"));
+    return text(*v);
 }
 
 std::optional<TJsonIn> TJsonIn::OptObject(const char *key) const
 {
-    const QJsonValue v = member(key);
-    if (v.isUndefined() || v.isNull())
+    const std::optional<element> v = member(key);
+    if (!v)
         return std::nullopt;
-    if (!v.isObject())
-        wrongType(PathOf(key), v, QStringLiteral("obiekt"));
-    return TJsonIn(v.toObject(), PathOf(key));
+    if (!v->is_object())
+        wrongType(PathOf(key), *v, QStringLiteral("obiekt"));
+    return TJsonIn(TJsonObject{simdjson::dom::object(*v), true}, PathOf(key));
 }
 
-std::optional<QJsonArray> TJsonIn::OptArray(const char *key, qsizetype capacity) const
+std::optional<TJsonArray> TJsonIn::OptArray(const char *key, qsizetype capacity) const
 {
-    const QJsonValue v = member(key);
-    if (v.isUndefined() || v.isNull())
+    const std::optional<element> v = member(key);
+    if (!v)
         return std::nullopt;
-    if (!v.isArray())
-        wrongType(PathOf(key), v, QStringLiteral("tablica"));
-    QJsonArray a = v.toArray();
+    if (!v->is_array())
+        wrongType(PathOf(key), *v, QStringLiteral("tablica"));
+    TJsonArray a{simdjson::dom::array(*v)};
     checkCapacity(a, capacity, PathOf(key));
-    return a;
+    return std::optional<TJsonArray>(std::move(a));
 }
 
 TJsonIn TJsonIn::ReqObject(const char *key) const
@@ -184,10 +287,10 @@ TJsonIn TJsonIn::ReqObject(const char *key) const
     Fail(QStringLiteral("brak wymaganej sekcji \"%1\"").arg(QLatin1StringView(key)));
 }
 
-QJsonArray TJsonIn::ReqArray(const char *key, qsizetype capacity) const
+TJsonArray TJsonIn::ReqArray(const char *key, qsizetype capacity) const
 {
     if (auto a = OptArray(key, capacity))
-        return *a;
+        return std::move(*a);
     Fail(QStringLiteral("brak wymaganej sekcji \"%1\"").arg(QLatin1StringView(key)));
 }
 
@@ -201,44 +304,49 @@ QString ElementPath(const QString &arrayPath, qsizetype i)
     return arrayPath + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
 }
 
-qint64 ElementInt(const QJsonArray &array, qsizetype i, qint64 min, qint64 max,
+bool ElementIsNull(const TJsonArray &array, qsizetype i)
+{
+    return array.at(i).is_null();
+}
+
+qint64 ElementInt(const TJsonArray &array, qsizetype i, qint64 min, qint64 max,
                   const QString &arrayPath)
 {
-    const QJsonValue v = array.at(i);
-    if (v.isDouble()) {
+    const element v = array.at(i);
+    if (v.type() == element_type::INT64) {
         // The common case (and the hot loop of phase transition tables): a plain integer.
-        const double d = v.toDouble();
-        if (d >= double(min) && d <= double(max) && d == std::trunc(d))
-            return qint64(d);
+        const qint64 n = int64_t(v);
+        if (n >= min && n <= max)
+            return n;
     }
-    return CheckedInt(v, min, max, ElementPath(arrayPath, i));
+    return checkedInt(v, min, max, ElementPath(arrayPath, i));
 }
 
-QString ElementString(const QJsonArray &array, qsizetype i, const QString &arrayPath)
+QString ElementString(const TJsonArray &array, qsizetype i, const QString &arrayPath)
 {
-    const QJsonValue v = array.at(i);
-    if (v.isNull())
+    const element v = array.at(i);
+    if (v.is_null())
         return {};
-    if (!v.isString())
+    if (!v.is_string())
         wrongType(ElementPath(arrayPath, i), v, QStringLiteral("tekst"));
-    return v.toString();
+    return text(v);
 }
 
-TJsonIn ElementObject(const QJsonArray &array, qsizetype i, const QString &arrayPath)
+TJsonIn ElementObject(const TJsonArray &array, qsizetype i, const QString &arrayPath)
 {
-    const QJsonValue v = array.at(i);
-    if (!v.isObject())
+    const element v = array.at(i);
+    if (!v.is_object())
         wrongType(ElementPath(arrayPath, i), v, QStringLiteral("obiekt"));
-    return TJsonIn(v.toObject(), ElementPath(arrayPath, i));
+    return TJsonIn(TJsonObject{simdjson::dom::object(v), true}, ElementPath(arrayPath, i));
 }
 
-QJsonArray ElementArray(const QJsonArray &array, qsizetype i, qsizetype capacity,
+TJsonArray ElementArray(const TJsonArray &array, qsizetype i, qsizetype capacity,
                         const QString &arrayPath)
 {
-    const QJsonValue v = array.at(i);
-    if (!v.isArray())
+    const element v = array.at(i);
+    if (!v.is_array())
         wrongType(ElementPath(arrayPath, i), v, QStringLiteral("tablica"));
-    QJsonArray a = v.toArray();
+    TJsonArray a{simdjson::dom::array(v)};
     checkCapacity(a, capacity, ElementPath(arrayPath, i));
     return a;
 }

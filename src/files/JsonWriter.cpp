@@ -1,5 +1,6 @@
 #include "JsonWriter.h"
 
+#include "files/ProjectContainer.h"
 #include "model/Error.h"
 
 #include <charconv>
@@ -83,15 +84,23 @@ struct TJsonWriter::TSink
     void append(const char *p, qsizetype n) { std::memcpy(w.grow(n), p, size_t(n)); }
 };
 
-TJsonWriter::TJsonWriter()
+TJsonWriter::TJsonWriter() : TJsonWriter(QByteArrayView()) {}
+
+TJsonWriter::TJsonWriter(QByteArrayView prefix, qsizetype reserve)
 {
-    fOut.resize(64 * 1024);
+    fOut.resize(qMax<qsizetype>(64 * 1024, reserve) + prefix.size());
+    AdviseHugePages(fOut.data(), size_t(fOut.size()));
+    if (!prefix.isEmpty())
+        append(prefix.data(), prefix.size());
+    fPrefix = prefix.size();
 }
 
 char *TJsonWriter::grow(qsizetype n)
 {
-    if (fUsed + n > fOut.size())
+    if (fUsed + n > fOut.size()) {
         fOut.resize(qMax(fOut.size() * 2, fUsed + n));
+        AdviseHugePages(fOut.data(), size_t(fOut.size()));
+    }
     char *at = fOut.data() + fUsed;
     fUsed += n;
     return at;
@@ -100,7 +109,7 @@ char *TJsonWriter::grow(qsizetype n)
 void TJsonWriter::beginItem()
 {
     if (fHasItems.empty()) {
-        if (fUsed != 0)
+        if (fUsed != fPrefix)
             throw TError(QStringLiteral("Dokument JSON ma już element główny"));
         return;
     }
@@ -246,9 +255,11 @@ void TJsonWriter::Null()
     append("null", 4);
 }
 
-QByteArray TJsonWriter::Result() const
+QByteArray TJsonWriter::Result()
 {
     if (!fHasItems.empty())
         throw TError(QStringLiteral("Dokument JSON nie został zamknięty"));
-    return fOut.left(fUsed);
+    fOut.truncate(fUsed);
+    fUsed = 0;
+    return std::move(fOut);
 }

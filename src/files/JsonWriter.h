@@ -23,6 +23,10 @@ class TJsonWriter
 {
 public:
     TJsonWriter();
+    // The document follows prefix in the same buffer (a file header, so that the whole file
+    // can be compressed in one call without copying the document).
+    // reserve: the expected size of the document, so that the buffer is allocated once.
+    explicit TJsonWriter(QByteArrayView prefix, qsizetype reserve = 0);
 
     // Containers: the variants with a key add a member to the current object, those without
     // add an element to the current array (or open the document's root).
@@ -46,8 +50,9 @@ public:
     void String(QStringView value);
     void Null();
 
-    // The finished document; every container must have been closed.
-    QByteArray Result() const;
+    // The finished document; every container must have been closed. Hands over the buffer
+    // without copying it: the writer is done after this.
+    QByteArray Result();
 
 private:
     struct TSink;
@@ -62,5 +67,6 @@ private:
 
     QByteArray fOut; // fUsed bytes of it are the document so far
     qsizetype fUsed = 0;
+    qsizetype fPrefix = 0;
     std::vector<bool> fHasItems; // per open container: has it an item already
 };

@@ -166,7 +166,7 @@ void readConditions(const TJsonIn &in, TWybory &wybor)
     }
 }
 
-QJsonArray requiredPhases(const TJsonIn &in)
+TJsonArray requiredPhases(const TJsonIn &in)
 {
     const auto a = in.OptArray("Phases", MaxFaz);
     if (!a)
@@ -176,7 +176,7 @@ QJsonArray requiredPhases(const TJsonIn &in)
 
 void readPhaseGroupProgram(const TJsonIn &in, TProgramFazowoGrupowy &p)
 {
-    const QJsonArray phases = requiredPhases(in);
+    const TJsonArray phases = requiredPhases(in);
     const QString phasesPath = in.PathOf("Phases");
     p.IleFaz = quint8(phases.size());
     for (qsizetype f = 0; f < phases.size(); ++f) {
@@ -187,11 +187,10 @@ void readPhaseGroupProgram(const TJsonIn &in, TProgramFazowoGrupowy &p)
         if (const auto tpg = ph.OptArray("TPG", kTpgCount)) {
             // The bulk of a project file: read straight through the array, and take the
             // checked path (with its message) only for a value that is not a plain byte.
-            qsizetype i = 0;
-            for (auto it = tpg->cbegin(); it != tpg->cend(); ++it, ++i) {
-                const double d = (*it).toDouble(-1);
-                const quint8 v = d >= 0 && d <= 255 && d == std::trunc(d)
-                                     ? quint8(d)
+            for (qsizetype i = 0; i < tpg->size(); ++i) {
+                qint64 n;
+                const quint8 v = PlainElementInt(*tpg, i, 0, 255, &n)
+                                     ? quint8(n)
                                      : quint8(ElementInt(*tpg, i, 0, 255, ph.PathOf("TPG")));
                 faza.TPG[int(i / MaxGrupPG) + 1][int(i % MaxGrupPG) + 1] = v;
             }
@@ -215,7 +214,7 @@ void readPhaseGroupProgram(const TJsonIn &in, TProgramFazowoGrupowy &p)
 
 void readGroupProgram(const TJsonIn &in, TProgramGrupowy &p, int groupCount)
 {
-    const QJsonArray phases = requiredPhases(in);
+    const TJsonArray phases = requiredPhases(in);
     const QString phasesPath = in.PathOf("Phases");
     p.IleFaz = quint8(phases.size());
     for (qsizetype f = 0; f < phases.size(); ++f) {
@@ -233,7 +232,7 @@ void readGroupProgram(const TJsonIn &in, TProgramGrupowy &p, int groupCount)
     }
     if (groupCount <= 0)
         return;
-    const QJsonArray groups = in.OptArray("Groups", MaxGrupPG).value_or(QJsonArray());
+    const TJsonArray groups = in.OptArray("Groups", MaxGrupPG).value_or(TJsonArray());
     if (groups.size() < groupCount)
         in.Fail(QStringLiteral("program grupowy opisuje %1 grup, a projekt ma ich %2")
                     .arg(groups.size())
@@ -250,7 +249,7 @@ void readGroupProgram(const TJsonIn &in, TProgramGrupowy &p, int groupCount)
         grupa.WarZatrzymaniaGrupy = gr.Ansi("StopCondition");
         grupa.BlokadaStartu = gr.Ansi("StartBlockade");
         grupa.IleDet = quint8(readDetectors(gr, grupa.Detektory));
-        const QJsonArray periods = gr.OptArray("Periods", MaxOkresow).value_or(QJsonArray());
+        const TJsonArray periods = gr.OptArray("Periods", MaxOkresow).value_or(TJsonArray());
         if (periods.size() < MaxOkresow)
             gr.Fail(QStringLiteral("grupa ma %1 okresów zamiast %2")
                         .arg(periods.size())
@@ -295,7 +294,7 @@ void WritePrograms(TJsonWriter &w, const TProgramy &programs, int programCount, 
     w.EndArray();
 }
 
-void ReadPrograms(const QJsonArray &array, const QString &path, TProgramy &programs, int groupCount)
+void ReadPrograms(const TJsonArray &array, const QString &path, TProgramy &programs, int groupCount)
 {
     programs.Clear();
     for (qsizetype i = 0; i < array.size(); ++i) {

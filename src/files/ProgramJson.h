@@ -12,7 +12,7 @@ void WritePrograms(TJsonWriter &w, const TProgramy &programs, int programCount, 
 
 // Fills programs (emptied first) from the array; groupCount own groups are read for each group
 // program. Throws TJsonFormatError.
-void ReadPrograms(const QJsonArray &array, const QString &path, TProgramy &programs,
+void ReadPrograms(const TJsonArray &array, const QString &path, TProgramy &programs,
                   int groupCount);
 
 // More programs than this cannot be counted by the settings block.

@@ -17,6 +17,9 @@ using TContainerVersion = std::array<quint8, 4>;
 // largest project the tables can hold is far below it.
 inline constexpr qsizetype MaxDecompressedProjectSize = qsizetype(512) * 1024 * 1024;
 
+// Readable bytes kept after the decompressed data, for parsers that read ahead in blocks.
+inline constexpr qsizetype JsonReadPadding = 64;
+
 struct TContainerContent
 {
     TContainerVersion Version{};
@@ -27,11 +30,23 @@ struct TContainerContent
     int VersionKey() const { return Version[0] * 100 + Version[1]; }
     // The bytes after the header.
     QByteArray Body() const { return Data.mid(ContainerHeaderSize); }
+    // The same without a copy: Data is given up (dropping the header only moves the start),
+    // and the decompressor's spare bytes after the end stay for parsers that read ahead.
+    QByteArray TakeBody();
 };
 
-// Compresses header + body at zlib's fastest level.
+// The 8 header bytes for a version.
+QByteArray ContainerHeader(const TContainerVersion &version);
+
+// Compresses header + body into one zlib stream at the fastest level.
 QByteArray PackProjectContainer(const TContainerVersion &version, const QByteArray &body);
+// The same for a buffer that already starts with the header, compressed in one call.
+QByteArray PackProjectContent(const QByteArray &headerAndBody);
 
 // Decompresses a whole file. Throws TError with a clear message for a broken, truncated or
 // oversized stream or content shorter than the header.
 TContainerContent UnpackProjectContainer(const QByteArray &file);
+
+// Asks the kernel to back a large buffer with huge pages: filling a buffer of many megabytes
+// page by page costs more than the decompressing, parsing or writing done in it.
+void AdviseHugePages(void *data, size_t size);

@@ -125,7 +125,10 @@ QByteArray ProjectFileBytes(const TProject &project)
     // Never a document the reader would refuse: the next save moves the last good file to
     // ".bak", and the one after that would lose it.
     CheckProjectRanges(project);
-    return PackProjectContainer(RunningContainerVersion(), SerializeProject(project));
+    // The document is written straight after the header, so the file is compressed in one
+    // call without a second copy of the document.
+    return PackProjectContent(
+        SerializeProject(project, ContainerHeader(RunningContainerVersion())));
 }
 
 void ZapisProjektu(const QString &fileName, const TProject &project)
@@ -213,7 +216,7 @@ void OdczytProjektuZDanych(const QByteArray &fileBytes, TProject &project)
             throw TError(openingError(QString(), e.message()));
         }
     } else {
-        readDocument(content.Body(), content.Version, project);
+        readDocument(content.TakeBody(), content.Version, project);
     }
     finishRead(content.Version, project);
 }

@@ -507,8 +507,8 @@ void readModules(const TJsonIn &root, TProject &project)
     project.SetCasketType(TCasketType(enumValue(kCasketNames, in.String("CasketType"))));
     project.SetVirtualGroupsCount(in.Int32("VirtualGroupsCount"));
     // The bus has addresses 0..63; more modules than that cannot be placed.
-    const QJsonArray base = in.ReqArray("Base", MaxBaseModules);
-    const QJsonArray additional = in.ReqArray("Additional", std::numeric_limits<int>::max());
+    const TJsonArray base = in.ReqArray("Base", MaxBaseModules);
+    const TJsonArray additional = in.ReqArray("Additional", std::numeric_limits<int>::max());
     QList<TModule> modules;
     const QString basePath = in.PathOf("Base");
     for (qsizetype i = 0; i < base.size(); ++i) {
@@ -549,7 +549,7 @@ void readLampRule(const TJsonIn &g, const char *key, quint8 &action, quint8 *tot
 
 void readGroups(const TJsonIn &root, TRC &block)
 {
-    const QJsonArray groups = root.OptArray("Groups", MaxGrup).value_or(QJsonArray());
+    const TJsonArray groups = root.OptArray("Groups", MaxGrup).value_or(TJsonArray());
     const QString path = root.PathOf("Groups");
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const TJsonIn in = ElementObject(groups, i, path);
@@ -575,7 +575,7 @@ void readGroups(const TJsonIn &root, TRC &block)
 
 void readControllers(const TJsonIn &root, TRC &block)
 {
-    const QJsonArray list = root.ReqArray("Controllers", MaxSter);
+    const TJsonArray list = root.ReqArray("Controllers", MaxSter);
     const QString path = root.PathOf("Controllers");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TJsonIn in = ElementObject(list, i, path);
@@ -589,7 +589,7 @@ void readControllers(const TJsonIn &root, TRC &block)
 
 void readSchedule(const TJsonIn &root, TRC &block)
 {
-    const QJsonArray list = root.ReqArray("Schedule", MaxTerminow);
+    const TJsonArray list = root.ReqArray("Schedule", MaxTerminow);
     const QString path = root.PathOf("Schedule");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TJsonIn in = ElementObject(list, i, path);
@@ -617,7 +617,7 @@ void readSchedule(const TJsonIn &root, TRC &block)
 
 void readForeignGroups(const TJsonIn &root, TRC &block)
 {
-    const QJsonArray list = root.ReqArray("ForeignGroups", MaxGrupObcych);
+    const TJsonArray list = root.ReqArray("ForeignGroups", MaxGrupObcych);
     const QString path = root.PathOf("ForeignGroups");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TJsonIn in = ElementObject(list, i, path);
@@ -642,9 +642,9 @@ void readDimming(const TJsonIn &root, TDimming &d)
 
 void readMatrix(const TJsonIn &in, const char *key, TIntergreenMatrix &m, int groupCount)
 {
-    const QJsonArray rows = in.ReqArray(key, MaxGrup);
+    const TJsonArray rows = in.ReqArray(key, MaxGrup);
     const QString path = in.PathOf(key);
-    std::vector<QJsonArray> cells;
+    std::vector<TJsonArray> cells;
     cells.reserve(size_t(rows.size()));
     int size = groupCount;
     for (qsizetype e = 0; e < rows.size(); ++e) {
@@ -656,14 +656,14 @@ void readMatrix(const TJsonIn &in, const char *key, TIntergreenMatrix &m, int gr
     size = qMax(size, int(rows.size()));
     m.Resize(size);
     for (size_t e = 0; e < cells.size(); ++e) {
-        const QJsonArray &row = cells[e];
+        const TJsonArray &row = cells[e];
         const QString rowPath = ElementPath(path, qsizetype(e));
         for (qsizetype s = 0; s < row.size(); ++s) {
-            const QJsonValue v = row.at(s);
-            m.SetValue(int(e), int(s),
-                       v.isNull() ? TNullableInt()
-                                  : TNullableInt(
-                                        qint32(ElementInt(row, s, kInt32Min, kInt32Max, rowPath))));
+            m.SetValue(
+                int(e), int(s),
+                ElementIsNull(row, s)
+                    ? TNullableInt()
+                    : TNullableInt(qint32(ElementInt(row, s, kInt32Min, kInt32Max, rowPath))));
         }
     }
 }
@@ -679,7 +679,7 @@ void readIntergreen(const TJsonIn &root, TProject &project, const TRC &block)
 
 void readDetectors(const TJsonIn &root, TRC &block)
 {
-    const QJsonArray list = root.ReqArray("Detectors", MaxDet);
+    const TJsonArray list = root.ReqArray("Detectors", MaxDet);
     const QString path = root.PathOf("Detectors");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TJsonIn in = ElementObject(list, i, path);
@@ -702,13 +702,12 @@ void readDetectors(const TJsonIn &root, TRC &block)
             continue;
         const QString timesPath = in.PathOf("Times");
         for (qsizetype p = 0; p < times->size(); ++p) {
-            const QJsonArray t = ElementArray(*times, p, kCzasowNaDetektor, timesPath);
+            const TJsonArray t = ElementArray(*times, p, kCzasowNaDetektor, timesPath);
             quint8 v[kCzasowNaDetektor] = {};
-            qsizetype k = 0;
-            for (auto it = t.cbegin(); it != t.cend(); ++it, ++k) {
-                const double d = (*it).toDouble(-1);
-                v[k] = d >= 0 && d <= 255 && d == std::trunc(d)
-                           ? quint8(d)
+            for (qsizetype k = 0; k < t.size(); ++k) {
+                qint64 n;
+                v[k] = PlainElementInt(t, k, 0, 255, &n)
+                           ? quint8(n)
                            : quint8(ElementInt(t, k, 0, 255, ElementPath(timesPath, p)));
             }
             DetektoryCzasy[int(p) + 1][det] =
@@ -721,7 +720,7 @@ void readDetectors(const TJsonIn &root, TRC &block)
 
 void readForeignDetectors(const TJsonIn &root, TRC &block)
 {
-    const QJsonArray list = root.ReqArray("ForeignDetectors", MaxDetObcych);
+    const TJsonArray list = root.ReqArray("ForeignDetectors", MaxDetObcych);
     const QString path = root.PathOf("ForeignDetectors");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TJsonIn in = ElementObject(list, i, path);
@@ -739,7 +738,7 @@ void readVariables(const TJsonIn &root, const char *key, TZmGlobalne &list)
     const auto present = root.OptArray(key, std::numeric_limits<int>::max());
     if (!present)
         return;
-    const QJsonArray &array = *present;
+    const TJsonArray &array = *present;
     const QString path = root.PathOf(key);
     TZmGlobalne read;
     for (qsizetype i = 0; i < array.size(); ++i) {
@@ -751,8 +750,8 @@ void readVariables(const TJsonIn &root, const char *key, TZmGlobalne &list)
 
 void readUserVariables(const TJsonIn &root)
 {
-    const QJsonArray list =
-        root.OptArray("UserVariables", std::numeric_limits<int>::max()).value_or(QJsonArray());
+    const TJsonArray list =
+        root.OptArray("UserVariables", std::numeric_limits<int>::max()).value_or(TJsonArray());
     const QString path = root.PathOf("UserVariables");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TJsonIn in = ElementObject(list, i, path);
@@ -774,7 +773,7 @@ void readTrends(const TJsonIn &root)
 
 void readOuts24V(const TJsonIn &root, TRC &block)
 {
-    const QJsonArray list = root.ReqArray("Outs24V", MaxWy24V);
+    const TJsonArray list = root.ReqArray("Outs24V", MaxWy24V);
     const QString path = root.PathOf("Outs24V");
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TJsonIn in = ElementObject(list, i, path);
@@ -809,7 +808,7 @@ void readChannels(const TJsonIn &root, TProject &project)
 {
     constexpr qsizetype kAny = std::numeric_limits<int>::max();
     auto each = [&](const char *key, auto &&read) {
-        const QJsonArray list = root.OptArray(key, kAny).value_or(QJsonArray());
+        const TJsonArray list = root.OptArray(key, kAny).value_or(TJsonArray());
         const QString path = root.PathOf(key);
         for (qsizetype i = 0; i < list.size(); ++i)
             read(ElementObject(list, i, path));
@@ -940,7 +939,20 @@ bool ScheduleTimeFromText(const QString &text, double *dayFraction)
 
 QByteArray SerializeProject(const TProject &project)
 {
-    TJsonWriter w;
+    return SerializeProject(project, QByteArrayView());
+}
+
+namespace {
+
+// The size of the last document read or written: a project is mostly saved about as large as
+// it was opened, so the writer's buffer is reserved once instead of grown by copies.
+thread_local qsizetype lastDocumentSize = 0;
+
+} // namespace
+
+QByteArray SerializeProject(const TProject &project, QByteArrayView prefix)
+{
+    TJsonWriter w(prefix, lastDocumentSize + lastDocumentSize / 16);
     w.BeginObject();
     writeIdentification(w, project.Identification());
     writeNetwork(w, project.NetworkConfiguration());
@@ -967,12 +979,16 @@ QByteArray SerializeProject(const TProject &project)
     writeCoordination(w, project.Coordination());
     writeScalars(w, project);
     w.EndObject();
-    return w.Result();
+    QByteArray document = w.Result();
+    lastDocumentSize = document.size() - prefix.size();
+    return document;
 }
 
 void DeserializeProject(const QByteArray &document, TProject &project)
 {
-    const TJsonIn root(ParseProjectJson(document), QString());
+    lastDocumentSize = document.size();
+    const TJsonDocument parsed = ParseProjectJson(document);
+    const TJsonIn root(parsed.Root(), QString());
     TRC block;
     readIdentification(root, project.Identification());
     readNetwork(root, project.NetworkConfiguration());
@@ -983,7 +999,7 @@ void DeserializeProject(const QByteArray &document, TProject &project)
     readForeignGroups(root, block);
     readDimming(root, project.Dimming());
     readIntergreen(root, project, block);
-    const QJsonArray programs = root.ReqArray("Programs", MaxPrograms);
+    const TJsonArray programs = root.ReqArray("Programs", MaxPrograms);
     ReadPrograms(programs, QStringLiteral("Programs"), Programy, block.IloscGrup);
     block.IloscProg = quint8(programs.size());
     readDetectors(root, block);

@@ -11,6 +11,8 @@ class TProject;
 // The document for the project and the current tables and programs, byte for byte what a save
 // writes after the header.
 QByteArray SerializeProject(const TProject &project);
+// The same document after prefix, in one buffer.
+QByteArray SerializeProject(const TProject &project, QByteArrayView prefix);
 
 // Fills project and the tables from a document, in the order in which sections depend on each
 // other. The tables must have been reset before. The settings block reaches rc only when the

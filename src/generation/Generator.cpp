@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <map>
+
 namespace {
 
 // The capacities the header declares for the two arrays InitSO and the notation write into.
@@ -42,6 +44,88 @@ void checkIdentifier(const QString &name, const char *what)
         refuse(QStringLiteral("Nazwa \"%1\" (%2) jest nieprawidłowa: nazwa musi być "
                               "identyfikatorem języka C.")
                    .arg(name, QString::fromUtf8(what)));
+}
+
+// Every C name the notation defines for the project's objects, with the object it stands for.
+// Two objects behind one name would give two #define lines (or a #define over a variable): the
+// compiler only warns and user code silently reaches the later one.
+class TCNames
+{
+public:
+    void Add(const QString &name, const QString &object,
+             std::initializer_list<const char *> suffixes)
+    {
+        if (name.isEmpty())
+            return;
+        for (const char *suffix : suffixes) {
+            const QString cName = name + QLatin1String(suffix);
+            const auto [it, fresh] = fNames.try_emplace(cName, object);
+            if (!fresh)
+                refuse(QStringLiteral("Dwa obiekty projektu mają w programie tę samą nazwę "
+                                      "\"%1\": %2 i %3. Zmień nazwę jednego z nich.")
+                           .arg(cName, it->second, object));
+        }
+    }
+
+private:
+    std::map<QString, QString> fNames;
+};
+
+QString described(const char *what, int number, const QString &name)
+{
+    return QStringLiteral("%1 nr %2 \"%3\"").arg(QString::fromUtf8(what)).arg(number).arg(name);
+}
+
+void checkUniqueCNames(const TProject &project)
+{
+    TCNames names;
+    for (int p = 0; p < std::min<int>(rc.IloscProg, Programy.Ilosc()); ++p) {
+        const QString name = AnsiToText(Programy.GetProg(p)->Nazwa);
+        names.Add(name, described("program", p, name), {""});
+    }
+    for (int i = 1; i <= rc.IloscGrup; ++i) {
+        const QString name = AnsiToText(Grupy[i].Nazwa);
+        names.Add(name, described("grupa", i, name),
+                  {"", "_K", "_S", "_O", "_W", "_TO", "_TG", "_TR", "_TW"});
+    }
+    for (int i = 1; i <= rc.IloscGrupObcych; ++i) {
+        const QString name = AnsiToText(GrupyObce[i].Nazwa);
+        names.Add(name, described("grupa obca", i, name), {"", "_O"});
+    }
+    for (int i = 1; i <= rc.IloscDet; ++i) {
+        const QString name = AnsiToText(Detektory[i].Nazwa);
+        names.Add(name, described("detektor", i, name), {"", "_Stan", "_Lpoj"});
+    }
+    for (int i = 1; i <= rc.IloscDetObcych; ++i) {
+        const QString name = AnsiToText(DetObce[i].Nazwa);
+        names.Add(name, described("detektor obcy", i, name), {"", "_Stan", "_Lpoj"});
+    }
+    for (int i = 1; i <= rc.IloscWy24V; ++i) {
+        const QString name = AnsiToText(Wy24V[i].Nazwa);
+        names.Add(name, described("wyjście 24V", i, name), {""});
+    }
+    const std::pair<const TZmGlobalne *, const char *> variableLists[] = {
+        {&ZmGlobalne, "zmienna globalna"},
+        {&ZmExport, "zmienna eksportowana"},
+        {&ZmImport, "zmienna importowana"}};
+    for (const auto &[list, what] : variableLists) {
+        for (int k = 0; k < list->Count(); ++k) {
+            const QString name = AnsiToText((*list)[k].zmienna);
+            names.Add(name, described(what, k + 1, name), {""});
+        }
+    }
+    for (int k = 0; k < UserVars.size(); ++k) {
+        const QString name = UserVars.at(k).Name.trimmed();
+        names.Add(name, described("zmienna użytkownika", k + 1, name), {""});
+    }
+    const QList<TQueueChannel> &queues = project.QueueChannels();
+    for (int k = 0; k < queues.size(); ++k)
+        names.Add(queues.at(k).Name, described("kanał kolejki", k + 1, queues.at(k).Name),
+                  {"", "_ZERO"});
+    for (int i = 1; i <= rc.IloscSter; ++i) {
+        const QString name = AnsiToText(Sterowniki[i].Nazwa);
+        names.Add(name, described("sterownik obcy", i, name), {"_PR", "_FA", "_TB"});
+    }
 }
 
 // Empty initial values would leave "= ;".
@@ -112,6 +196,7 @@ void CheckProjectForGeneration(const TProject &project)
                        .arg(MaxQueueDetectors));
     }
     CheckReservedNames(project);
+    checkUniqueCNames(project);
 
     for (const TStatisticsChannel &c : project.StatisticsChannels()) {
         for (const int loop : {c.FirstLoopIdx, c.SecondLoopIdx}) {
@@ -171,7 +256,7 @@ QByteArray GenerateCProgram(const TProject &project)
     w.Line("void so_init(void) {};");
     w.Line("void so_end(void) {};");
     w.Line("#endif");
-    return w.ToByteArray();
+    return w.Take();
 }
 
 void EksportC(const QString &fileName, const TProject &project)

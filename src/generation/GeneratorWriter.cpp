@@ -58,13 +58,31 @@ QByteArray AnsiToUtf8(const TAnsiString &ansi)
     return ansi;
 }
 
+namespace {
+
+thread_local size_t lastProgramSize = 0;
+
+} // namespace
+
+TCWriter::TCWriter()
+{
+    grow(std::max<size_t>(size_t(1) << 20, lastProgramSize + lastProgramSize / 16));
+}
+
 void TCWriter::grow(size_t capacity)
 {
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    if (fSize > 0)
-        std::memcpy(data.get(), fData.get(), fSize);
-    fData = std::move(data);
+    fBuffer.resize(qsizetype(capacity));
+    fData = fBuffer.data();
     fCapacity = capacity;
+}
+
+QByteArray TCWriter::Take()
+{
+    lastProgramSize = fSize;
+    fBuffer.truncate(qsizetype(fSize));
+    fData = nullptr;
+    fSize = fCapacity = 0;
+    return std::move(fBuffer);
 }
 
 TCWriter &TCWriter::IntSlow(long long value, int width)
@@ -83,7 +101,7 @@ TCWriter &TCWriter::Hex(unsigned long long value, int digits)
     const int length = int(result.ptr - text);
     const int pad = digits > length ? digits - length : 0;
     reserve(size_t(pad + length));
-    char *out = fData.get() + fSize;
+    char *out = fData + fSize;
     for (int i = 0; i < pad; ++i)
         *out++ = '0';
     for (int i = 0; i < length; ++i) {

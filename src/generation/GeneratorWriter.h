@@ -27,7 +27,8 @@ QByteArray AnsiToUtf8(const TAnsiString &ansi);
 class TCWriter
 {
 public:
-    TCWriter() { grow(1 << 20); }
+    // The buffer starts at the size of the last program written, so it is not grown by copies.
+    TCWriter();
 
     // Raw text (ASCII or UTF-8). A literal's length is known where it is written, so its copy
     // compiles to a few moves.
@@ -67,13 +68,13 @@ public:
         if (value >= 0 && value < 256) {
             const TDigits &d = ByteDigits[size_t(value)];
             reserve(size_t(3 + std::max(width, 0)));
-            char *out = fData.get() + fSize;
+            char *out = fData + fSize;
             for (int pad = width - d.length; pad > 0; --pad)
                 *out++ = ' ';
             out[0] = d.text[0];
             out[1] = d.text[1];
             out[2] = d.text[2];
-            fSize = size_t(out + d.length - fData.get());
+            fSize = size_t(out + d.length - fData);
             return *this;
         }
         return IntSlow(value, width);
@@ -84,7 +85,7 @@ public:
     {
         const TDigits &d = ByteDigits[value];
         reserve(3 + N);
-        char *out = fData.get() + fSize;
+        char *out = fData + fSize;
         out[0] = d.text[0];
         out[1] = d.text[1];
         out[2] = d.text[2];
@@ -102,8 +103,10 @@ public:
         return Quoted(QByteArrayView(AnsiToUtf8(ansi)));
     }
 
-    std::string_view Buffer() const { return {fData.get(), fSize}; }
-    QByteArray ToByteArray() const { return QByteArray(fData.get(), qsizetype(fSize)); }
+    std::string_view Buffer() const { return {fData, fSize}; }
+    QByteArray ToByteArray() const { return QByteArray(fData, qsizetype(fSize)); }
+    // The text without a copy; the writer is done after this.
+    QByteArray Take();
 
 private:
     struct TDigits
@@ -131,12 +134,13 @@ private:
     void append(const char *data, size_t n)
     {
         reserve(n);
-        std::memcpy(fData.get() + fSize, data, n);
+        std::memcpy(fData + fSize, data, n);
         fSize += n;
     }
     void grow(size_t capacity);
 
-    std::unique_ptr<char[]> fData;
+    QByteArray fBuffer; // grown with realloc, which moves no bytes for a large buffer
+    char *fData = nullptr;
     size_t fSize = 0;
     size_t fCapacity = 0;
 };

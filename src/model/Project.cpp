@@ -202,6 +202,10 @@ void TProject::DeriveIoTables(const QList<TModule> &placedModules)
     checkCount(int(modules.size()), 256, QStringLiteral("modułów"));
 
     fModules = modules;
+    // A group still driven by the same module channel is the same signal head: its crossing
+    // (Sk), set by the engineer in the groups editor, survives a rebuild like its other
+    // descriptions do; only a group that now sits on another output starts without one.
+    const int oldGroupCount = rc.IloscGrup;
     rc.IloscGrup = 0;
     rc.IloscDet = 0;
     rc.IloscWy24V = 0;
@@ -213,11 +217,14 @@ void TProject::DeriveIoTables(const QList<TModule> &placedModules)
         for (int channel = 0; channel < m.Description.ChannelsCount; ++channel) {
             if (addsGroups(id)) {
                 TRGrup &g = Grupy[++rc.IloscGrup];
+                const bool sameOutput =
+                    rc.IloscGrup <= oldGroupCount && g.Adr == address && g.Kanal == quint8(channel);
                 g.Adr = address;
                 g.Modul = quint8(position);
                 g.Nr = ++nrGroup;
                 g.Kanal = quint8(channel);
-                g.Sk = 0;
+                if (!sameOutput)
+                    g.Sk = 0;
             }
             if (addsDetectors(id)) {
                 TDetektor &d = Detektory[++rc.IloscDet];

@@ -155,6 +155,7 @@ void TIdProjektu::load()
     // Connected after loading so that only the user's edits count as changes.
     for (QDateEdit *edit : {fProjectDate, fProgramDate})
         connect(edit, &QDateEdit::userDateChanged, this, [this] { fEdited = true; });
+    fShownNotes = fNotes->toPlainText();
     connect(fNotes, &QPlainTextEdit::textChanged, this, [this] { fEdited = true; });
 }
 
@@ -174,7 +175,12 @@ void TIdProjektu::Apply()
         (id.*TextFields[i].set)(fLines[i]->text());
     id.SetProjectDate(FormatProjectDate(fProjectDate->date()));
     id.SetProgramDate(FormatProjectDate(fProgramDate->date()));
-    id.SetNotes(fNotes->toPlainText().trimmed());
+    // The editor turns stored line breaks into its own; untouched notes keep the stored text.
+    const QString notes = fNotes->toPlainText();
+    if (notes != fShownNotes) {
+        id.SetNotes(notes.trimmed());
+        fShownNotes = notes;
+    }
     fProject.SetIsDirty(true);
     if (fEdited) {
         SetZmiana(true);

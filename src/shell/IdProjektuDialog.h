@@ -48,6 +48,7 @@ private:
     QLabel *fVersion;
     QDialogButtonBox *fButtons;
     QString fDateMessage;
+    QString fShownNotes;
     bool fDateMessageShown = false;
     bool fEdited = false;
 };

@@ -4,11 +4,16 @@
 
 namespace {
 
-// Qt reads "yy" as 19yy; a project date is never that old.
+// Qt reads "yy" as 19yy, and "26" under a "yyyy" format as the year 26; a project date is never
+// that old.
 QDate fixCentury(QDate date, const QString &format)
 {
-    if (date.isValid() && !format.contains(QStringLiteral("yyyy")) && date.year() < 1970)
-        date = date.addYears(100);
+    if (!date.isValid())
+        return date;
+    if (date.year() < 100)
+        return date.addYears(2000);
+    if (!format.contains(QStringLiteral("yyyy")) && date.year() < 1970)
+        return date.addYears(100);
     return date;
 }
 
@@ -19,11 +24,13 @@ std::optional<QDate> ParseProjectDate(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    const QDate iso = QDate::fromString(trimmed, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
     const QLocale system = QLocale::system();
-    const QString shortFormat = system.dateFormat(QLocale::ShortFormat);
-    const QStringList formats = {shortFormat, QStringLiteral("dd.MM.yyyy"),
-                                 QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd"),
-                                 QStringLiteral("dd.MM.yy")};
+    const QStringList formats = {
+        system.dateFormat(QLocale::ShortFormat), system.dateFormat(QLocale::LongFormat),
+        QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yy")};
     for (const QString &format : formats) {
         const QDate date = fixCentury(system.toDate(trimmed, format), format);
         if (date.isValid())
@@ -34,7 +41,7 @@ std::optional<QDate> ParseProjectDate(const QString &text)
 
 QString FormatProjectDate(const QDate &date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return date.toString(Qt::ISODate);
 }
 
 QString DateProblemsMessage(const QList<TDateProblem> &problems)

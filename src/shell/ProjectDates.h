@@ -1,5 +1,6 @@
-// The project's two dates are kept as text in the system's short date format (the form the
-// identification dialog writes). Reading them back has to cope with files written elsewhere.
+// The project's two dates are kept as text. They are written as "yyyy-MM-dd", whatever the
+// machine's locale, so that a file reads the same on every machine; reading also takes the
+// locale's own forms and the forms older project files commonly hold.
 #pragma once
 
 #include <QDate>
@@ -7,9 +8,11 @@
 
 #include <optional>
 
-// Parses a stored date: the system's short date format first, then the forms older project files
-// commonly hold ("dd.MM.yyyy", ISO). A two-digit year is taken in this century's neighbourhood.
+// Parses a stored date: "yyyy-MM-dd" first, then the system locale's short and long forms,
+// then "dd.MM.yyyy", "d.M.yyyy" and "dd.MM.yy". A two-digit year is taken in this century's
+// neighbourhood.
 std::optional<QDate> ParseProjectDate(const QString &text);
+// The stored form: "yyyy-MM-dd".
 QString FormatProjectDate(const QDate &date);
 
 struct TDateProblem

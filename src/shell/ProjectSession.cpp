@@ -6,6 +6,7 @@
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "shell/StartUp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,8 +78,7 @@ void TProjectSession::SetFileName(const QString &fileName)
 
 void TProjectSession::resetToNewProject()
 {
-    SetProject(std::make_unique<TProject>());
-    CzyscZmienne();
+    ResetToNewProject();
     SetFileName({});
     fKreator.MenuStart(true);
     SetZmiana(false);

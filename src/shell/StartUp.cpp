@@ -6,6 +6,8 @@
 #include "model/Tables.h"
 #include "shell/Settings.h"
 
+#include <QGuiApplication>
+
 #include <memory>
 
 void ApplyCompilerSettings()
@@ -22,4 +24,18 @@ void StartWithNewProject()
     rc = TRC{};
     CzyscZmienne();
     SetProject(std::make_unique<TProject>());
+}
+
+TProject &ResetToNewProject()
+{
+    SetProject(std::make_unique<TProject>());
+    CzyscZmienne();
+    rc.Menu = -1;
+    return GetCurrentProject();
+}
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
 }

@@ -10,12 +10,15 @@
 #include "equipment/EquipmentFrame.h"
 #include "equipment/RadioGroupWidget.h"
 #include "equipment/SettingsFrame.h"
+#include "files/ProjectFile.h"
+#include "files/ProjectJson.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void closing_data();
     void closing();
     void applyMarksProjectChanged();
+    void okOnTheExampleChangesNothing();
 
 private:
     std::unique_ptr<TEquipmentWindow> Open();
@@ -518,6 +522,32 @@ void TEquipmentWindowTest::applyMarksProjectChanged()
     QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
     QVERIFY(fLog.asked.isEmpty());
     QVERIFY(!window->isVisible());
+}
+
+// The bundled example is a finished project: its cabinet shows every module it holds, and OK
+// without a change gives back exactly the project that was opened.
+void TEquipmentWindowTest::okOnTheExampleChangesNothing()
+{
+    QFile example(QStringLiteral(VELMORA_SOURCE_DIR "/examples/skrzyzowanie.json"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    OdczytDokumentuProjektu(example.readAll(), GetCurrentProject());
+    const QByteArray before = SerializeProject(GetCurrentProject());
+    QCOMPARE(int(rc.IloscGrup), 12);
+    QCOMPARE(int(rc.IloscDet), 16);
+
+    auto window = Open();
+    TCasketFrame *casket = window->EquipmentPage()->Casket();
+    for (const TModule &module : GetCurrentProject().Modules()) {
+        // The CPU is the view's fixed cell at address 31.
+        if (module.Description.Id == ModuleId_CPU)
+            continue;
+        const QModelIndex cell = casket->IndexOfAddress(module.BaseAddress);
+        QVERIFY2(cell.isValid(), qPrintable(QString::number(module.BaseAddress)));
+        QCOMPARE(cell.data().toString(), module.Description.Name);
+    }
+    QTest::mouseClick(window->OkButton(), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(SerializeProject(GetCurrentProject()), before);
 }
 
 QTEST_MAIN(TEquipmentWindowTest)

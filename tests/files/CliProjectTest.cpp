@@ -5,6 +5,7 @@
 #include "files/ProjectFile.h"
 #include "files/ProjectJson.h"
 #include "model/Project.h"
+#include "shell/StartUp.h"
 #include "support/MaximalProject.h"
 
 #include <QFile>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void exitCodes_data();
     void exitCodes();
     void documentRoundTrip();
+    void newIsTheDesktopsNew();
     void exampleIsCanonical();
     void maximalProjectDump();
 
@@ -136,6 +138,18 @@ void CliProjectTest::documentRoundTrip()
     // Saving over an existing project keeps the previous one as ".bak".
     QCOMPARE(runCli({"save", created, saved}).exitCode, 0);
     QCOMPARE(fileBytes(saved + ".bak"), fileBytes(packed));
+}
+
+void CliProjectTest::newIsTheDesktopsNew()
+{
+    const QString created = path("nowy.prg");
+    QCOMPARE(runCli({"new", created}).exitCode, 0);
+    const TRun dumped = runCli({"dump", created});
+    QCOMPARE(dumped.exitCode, 0);
+    // No guided step is done in a new project, so the side bar offers only the first one.
+    QVERIFY2(dumped.out.contains("\n\t\"Menu\": -1,\n"), dumped.out.right(400).constData());
+    const QByteArray desktop = SerializeProject(ResetToNewProject());
+    QCOMPARE(withoutVersion(dumped.out), withoutVersion(desktop));
 }
 
 void CliProjectTest::exampleIsCanonical()

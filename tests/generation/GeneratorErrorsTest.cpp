@@ -109,6 +109,37 @@ TEST_F(GeneratorTest, BadProjectsAreRefusedAndNoFileIsTouched)
         {"name that would rewrite the program",
          [] { ZmGlobalne.Add(A("x = 1; void evil(void) {}\r\nint y"), A("int"), A(""), A("0")); },
          "jest nieprawidłowa"},
+        // A file packed from JSON gets around the editors' name checks.
+        {"exported and user variable of one name",
+         [] {
+             ZmExport.Add(A("uv0"), A("sint"), A(""), A("0"));
+             UserVars.append({QStringLiteral("uv0"), 0, {}, false});
+         },
+         "\"uv0\": zmienna eksportowana nr 1 \"uv0\" i zmienna użytkownika nr 1 \"uv0\""},
+        {"group and detector of one name",
+         [] {
+             rc.IloscGrup = 1;
+             Grupy[1].Nazwa = A("K1");
+             rc.IloscDet = 2;
+             Detektory[2].Nazwa = A("K1");
+         },
+         "\"K1\": grupa nr 1 \"K1\" i detektor nr 2 \"K1\""},
+        {"detector named like a name a group brings",
+         [] {
+             rc.IloscGrup = 1;
+             Grupy[1].Nazwa = A("K1");
+             rc.IloscDet = 1;
+             Detektory[1].Nazwa = A("K1_S");
+         },
+         "\"K1_S\": grupa nr 1 \"K1\" i detektor nr 1 \"K1_S\""},
+        {"global variable named like a queue channel",
+         [] {
+             TQueueChannel q;
+             q.Name = QStringLiteral("Kolejka");
+             GetCurrentProject().QueueChannels().append(q);
+             ZmGlobalne.Add(A("Kolejka_ZERO"), A("int"), A(""), A("0"));
+         },
+         "zmienna globalna nr 1 \"Kolejka_ZERO\" i kanał kolejki nr 1 \"Kolejka\""},
         {"more exported variables than the interface holds",
          [] {
              for (int i = 0; i < 17; ++i)

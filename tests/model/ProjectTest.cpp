@@ -260,6 +260,70 @@ TEST(Equipment, DerivesTheIoTables)
     EXPECT_EQ(p.IntergreenCorMatrix().Size(), 6);
 }
 
+TEST(Equipment, AGroupOnTheSameOutputKeepsItsCrossing)
+{
+    struct
+    {
+        const char *name;
+        int virtualBefore, virtualAfter;
+        QList<TModule> before, after;
+        QList<int> crossings; // Sk of groups 1.. after the rebuild
+    } cases[] = {
+        {"the same equipment applied again",
+         0,
+         0,
+         {module(ModuleId_SG4, 1)},
+         {module(ModuleId_SG4, 1)},
+         {1, 2, 3, 4}},
+        {"an output module added after the others",
+         0,
+         0,
+         {module(ModuleId_SG4, 1)},
+         {module(ModuleId_SG4, 1), module(ModuleId_SG4, 2)},
+         {1, 2, 3, 4, 0, 0, 0, 0}},
+        // The old descriptions stay by index, but these entries now drive other outputs.
+        {"an output module added in front",
+         0,
+         0,
+         {module(ModuleId_SG4, 2)},
+         {module(ModuleId_SG4, 1), module(ModuleId_SG4, 2)},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"the module moved to another address",
+         0,
+         0,
+         {module(ModuleId_SG4, 1)},
+         {module(ModuleId_SG4, 3)},
+         {0, 0, 0, 0}},
+        {"fewer virtual groups",
+         3,
+         2,
+         {module(ModuleId_SG4, 1)},
+         {module(ModuleId_SG4, 1)},
+         {1, 2, 3, 4, 5, 6}},
+        // An entry beyond the old count holds a stale crossing that belongs to no group.
+        {"more virtual groups",
+         1,
+         3,
+         {module(ModuleId_SG4, 1)},
+         {module(ModuleId_SG4, 1)},
+         {1, 2, 3, 4, 5, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CzyscZmienne();
+        TProject p;
+        p.SetVirtualGroupsCount(c.virtualBefore);
+        p.DeriveIoTables(c.before);
+        for (int i = 1; i <= MaxGrup; ++i)
+            Grupy[i].Sk = quint8(i);
+        p.SetVirtualGroupsCount(c.virtualAfter);
+        p.DeriveIoTables(c.after);
+        ASSERT_EQ(rc.IloscGrup, c.crossings.size());
+        for (int i = 1; i <= rc.IloscGrup; ++i)
+            EXPECT_EQ(Grupy[i].Sk, c.crossings.at(i - 1)) << i;
+    }
+}
+
 TEST(Equipment, AStaleVirtualModuleIsReplaced)
 {
     CzyscZmienne();

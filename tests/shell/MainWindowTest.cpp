@@ -3,6 +3,7 @@
 // rule, and the settings dialog's pages.
 #include "ScriptedAnswers.h"
 
+#include "files/ProjectJson.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "shell/IdProjektuDialog.h"
@@ -236,6 +237,43 @@ private Q_SLOTS:
         QCOMPARE(kreator.Steps()[0].Image, TStepImage::Done);
         QVERIFY(kreator.Steps()[1].Visible);
         QCOMPARE(int(rc.Menu), 0);
+    }
+
+    void identificationUnchangedKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("dates as project files hold them") << "2026-03-02"
+                                                          << "2026-03-02"
+                                                          << "Pierwsza linia\r\ndruga linia ";
+        // What a machine with another locale wrote is read and stored in the one form.
+        QTest::newRow("date in the locale's short form")
+            << QLocale::system().toString(QDate(2026, 3, 2), QLocale::ShortFormat) << "2026-03-02"
+            << "";
+        QTest::newRow("older Polish form") << "02.03.2026"
+                                           << "2026-03-02"
+                                           << "uwagi";
+    }
+    void identificationUnchangedKeepsTheFile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QFETCH(QString, notes);
+        TIdentification &id = GetCurrentProject().Identification();
+        id.SetProjectDate(stored);
+        id.SetProgramDate(stored);
+        id.SetNotes(notes);
+        const QByteArray before = SerializeProject(GetCurrentProject());
+        TKreator kreator;
+        TIdProjektu dialog(GetCurrentProject(), kreator);
+        QCOMPARE(dialog.DateMessage(), QString());
+        dialog.accept();
+        QCOMPARE(id.ProjectDate(), written);
+        QCOMPARE(id.ProgramDate(), written);
+        QCOMPARE(id.Notes(), notes);
+        if (stored == written)
+            QCOMPARE(SerializeProject(GetCurrentProject()), before);
     }
 
     void identificationCancelStoresNothing()

@@ -7,6 +7,7 @@
 #include "model/Error.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "shell/StartUp.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,7 @@ namespace {
 // The state after "New project": reset tables and a fresh current project.
 TProject &freshProject()
 {
-    CzyscZmienne();
-    SetProject(std::make_unique<TProject>());
-    return GetCurrentProject();
+    return ResetToNewProject();
 }
 
 TProject &openProject(const QString &path)

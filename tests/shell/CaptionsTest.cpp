@@ -1,0 +1,101 @@
+// Window captions read exactly as the tool's own texts, also where a window system shows them:
+// the application's identity must not make the platform append anything to a caption. Run once
+// offscreen and once on an X server (xcb), where the title is read back with xdotool.
+#include "ScriptedAnswers.h"
+
+#include "equipment/EquipmentWindow.h"
+#include "model/Project.h"
+#include "shell/IdProjektuDialog.h"
+#include "shell/KonfiguracjaDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/Settings.h"
+#include "shell/StartUp.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The title the window system holds for the window, or a null string when it cannot be read.
+QString shownTitle(QWidget &window)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("getwindowname"), QString::number(window.winId())});
+    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).chopped(1);
+}
+
+// Builds one window under test.
+using TMake = std::function<std::unique_ptr<QWidget>(TKreator &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TMake)
+
+class CaptionsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SetApplicationIdentity();
+        QStandardPaths::setTestModeEnabled(true);
+        SetSettingsFilePath(fDir.filePath(QStringLiteral("velmora.ini")));
+        fOnX = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (fOnX && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is needed to read the titles the X server holds");
+    }
+    void init()
+    {
+        fScript = {};
+        fScope = std::make_unique<TScriptScope>(fScript);
+        StartWithNewProject();
+    }
+    void cleanup() { fScope.reset(); }
+
+    void captions_data()
+    {
+        QTest::addColumn<TMake>("make");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("main window")
+            << TMake([](TKreator &) { return std::make_unique<Tm>(); })
+            << QStringLiteral("Generator oprogramowania sterownika Velmor v1.11 - []");
+        QTest::newRow("identification") << TMake([](TKreator &kreator) {
+            return std::make_unique<TIdProjektu>(GetCurrentProject(), kreator);
+        }) << QStringLiteral("Identyfikacja projektu");
+        QTest::newRow("settings") << TMake([](TKreator &) { return std::make_unique<TfKonfig>(); })
+                                  << QStringLiteral("Konfiguracja programu");
+        QTest::newRow("equipment") << TMake([](TKreator &) {
+            return std::make_unique<TEquipmentWindow>(GetCurrentProject());
+        }) << QStringLiteral("Wyposażenie sprzętowe");
+    }
+    void captions()
+    {
+        QFETCH(TMake, make);
+        QFETCH(QString, caption);
+        TKreator kreator;
+        std::unique_ptr<QWidget> window = make(kreator);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->windowTitle(), caption);
+        if (fOnX)
+            QTRY_COMPARE(shownTitle(*window), caption);
+    }
+
+private:
+    QTemporaryDir fDir;
+    TScript fScript;
+    std::unique_ptr<TScriptScope> fScope;
+    bool fOnX = false;
+};
+
+QTEST_MAIN(CaptionsTest)
+#include "CaptionsTest.moc"
