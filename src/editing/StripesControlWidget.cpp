@@ -19,7 +19,7 @@ TStripesControl::TStripesControl(QWidget *parent) : QWidget(parent), fView(fDiag
     r.SetGap(5);
     r.SetBackground(Qt::white);
 
-    fDiagram.OnAfterMove = [this](int index) { emit afterMove(index); };
+    fDiagram.OnAfterMove = [this](int index) { Q_EMIT afterMove(index); };
     fDiagram.OnInvalidate = [this] { geometryChanged(); };
     fDiagram.OnStripesChanged = [this] {
         fView.Renderer().SetRecalculateNamesColumn(true);

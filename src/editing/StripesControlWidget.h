@@ -47,7 +47,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+Q_SIGNALS:
     // A stripe's hold time changed (every change, and once more when a grip drag ends):
     // index is the stripe's position in the diagram.
     void afterMove(int index);

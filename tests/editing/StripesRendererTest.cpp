@@ -230,7 +230,7 @@ void StripesRendererTest::ticks()
         QCOMPARE(at(image, x, y), Black);
     QCOMPARE(at(image, x, h + 1 - length), White);
     QCOMPARE(at(image, x + 1, h + 1), White);
-    QCOMPARE(at(image, x + 1, h + 2), Black); // the header line
+    QCOMPARE(at(image, x - 1, h + 2), Black); // the header line
 }
 
 void StripesRendererTest::gridAndLastSecond()
