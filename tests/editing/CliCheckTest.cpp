@@ -2,6 +2,7 @@
 // kind and their order, the exit codes, a damaged file, and that the file is never written.
 #include "files/ProjectFile.h"
 #include "model/Helpers.h"
+#include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 
