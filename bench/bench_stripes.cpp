@@ -45,7 +45,9 @@ void fillLargest(TStripesDiagram &d)
             k2->SetGreenBlinkTime(2);
         added.SetHoldTime(int(random() % 250));
     }
-    d.Stripe(1).SetHoldTime(298);
+    // The latest red start possible: an ending stripe held to 255 with a 43 s transition.
+    d.Stripe(0).SetEvacuationTime(43);
+    d.Stripe(0).SetHoldTime(255);
     for (int i = 0; i + 1 < 64; i += 2)
         d.AddCollision(i, i + 1, 5);
     d.UpdateGroups();
@@ -132,10 +134,7 @@ void BM_CheckMaximal(benchmark::State &state)
         const TProject &project = GetCurrentProject();
         const auto found =
             CheckSignalSafety(Programy, project.IntergreenMatrix(), project.IntergreenCorMatrix());
-        QString lines;
-        for (const TSafetyViolation &v : found)
-            lines += v.Text() + QLatin1Char('\n');
-        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(FormatViolations(found, Programy));
         violations = found.size();
     }
     state.counters["violations"] = double(violations);

@@ -8,22 +8,6 @@
 
 #include <algorithm>
 
-QString TSafetyViolation::Text() const
-{
-    if (Kind == PhaseConflict)
-        return QStringLiteral("[%1] %2: faza %3: %4 [%5] + %6 [%7]: zielone jednocześnie, "
-                              "wymagany %8 s")
-            .arg(QString::number(Program), ProgramName, QString::number(Phase), FirstName,
-                 QString::number(First), SecondName, QString::number(Second),
-                 QString::number(Required));
-    return QStringLiteral("[%1] %2: przejście %3 -> %4: %5 [%6] -> %7 [%8]: wymagany %9 s, "
-                          "jest %10 s")
-        .arg(QString::number(Program), ProgramName, QString::number(Phase),
-             QString::number(ToPhase), FirstName, QString::number(First), SecondName,
-             QString::number(Second), QString::number(Required))
-        .arg(Actual);
-}
-
 namespace {
 
 // A conflict the diagram would honour: a value below 255.
@@ -32,25 +16,18 @@ bool isConflict(const TNullableInt &time)
     return time.HasValue() && time.ValueOr(0) < 255;
 }
 
-struct TProgramContext
+void checkPhase(int program, int phase, const TGroupBits &members,
+                const TTransitionBuilder &builder, std::vector<TSafetyViolation> &out)
 {
-    int position;
-    QString name;
-    const TTransitionBuilder &builder;
-    std::vector<TSafetyViolation> &out;
-};
-
-void checkPhase(const TProgramContext &ctx, int phase, const TGroupBits &members)
-{
-    const int n = ctx.builder.GroupCount();
+    const int n = builder.GroupCount();
     for (int g = 0; g < n; ++g) {
         if (!GetBit(members, g))
             continue;
         for (int h = g + 1; h < n; ++h) {
             if (!GetBit(members, h))
                 continue;
-            const TNullableInt forward = ctx.builder.Intergreen(g, h);
-            const TNullableInt backward = ctx.builder.Intergreen(h, g);
+            const TNullableInt forward = builder.Intergreen(g, h);
+            const TNullableInt backward = builder.Intergreen(h, g);
             if (!isConflict(forward) && !isConflict(backward))
                 continue;
             int required = isConflict(forward) ? forward.ValueOr(0) : backward.ValueOr(0);
@@ -58,61 +35,134 @@ void checkPhase(const TProgramContext &ctx, int phase, const TGroupBits &members
                 required = std::max(forward.ValueOr(0), backward.ValueOr(0));
             TSafetyViolation v;
             v.Kind = TSafetyViolation::PhaseConflict;
-            v.Program = ctx.position;
-            v.ProgramName = ctx.name;
+            v.Program = program;
             v.Phase = phase;
             v.First = g + 1;
             v.Second = h + 1;
-            v.FirstName = AnsiToText(Grupy[g + 1].Nazwa);
-            v.SecondName = AnsiToText(Grupy[h + 1].Nazwa);
             v.Required = required;
-            ctx.out.push_back(std::move(v));
+            out.push_back(v);
         }
     }
 }
 
-void checkTransitions(const TProgramContext &ctx, const TProgramFazowoGrupowy &program, int phases,
-                      TStripesDiagram &diagram)
+void checkTransitions(int position, const TProgramFazowoGrupowy &program, int phases,
+                      const TTransitionBuilder &builder, TStripesDiagram &diagram,
+                      std::vector<TSafetyViolation> &out)
 {
     for (int c = 1; c <= phases; ++c) {
         for (int d = 1; d <= phases; ++d) {
             if (c == d)
                 continue;
-            ctx.builder.Build(diagram, program, c, d);
+            builder.Build(diagram, program, c, d);
             for (int e = 0; e < diagram.Count(); ++e) {
                 const TGroupStripe2 &ending = diagram.Stripe(e);
                 // A group green in both phases conflicts with every start: no hold time can
                 // meet that, it is the destination phase that is wrong.
-                if (!ending.IsEnding() || dynamic_cast<const TAllGreenGroup *>(&ending))
+                if (!ending.IsEnding() || ending.IsConstant())
                     continue;
-                const size_t first = ctx.out.size();
+                const size_t first = out.size();
                 for (const TGroupCollision &collision : ending.Collisions()) {
                     const TGroupStripe2 &starting = *collision.Group;
                     const qint32 actual = starting.GetInterGreenTime() - ending.GetInterGreenTime();
                     if (actual >= collision.MinTime)
                         continue;
-                    const int s = diagram.IndexOf(&starting);
                     TSafetyViolation v;
                     v.Kind = TSafetyViolation::Transition;
-                    v.Program = ctx.position;
-                    v.ProgramName = ctx.name;
+                    v.Program = position;
                     v.Phase = c;
                     v.ToPhase = d;
                     v.First = e + 1;
-                    v.Second = s + 1;
-                    v.FirstName = ending.Name();
-                    v.SecondName = starting.Name();
+                    v.Second = starting.Index() + 1;
                     v.Required = collision.MinTime;
                     v.Actual = actual;
-                    ctx.out.push_back(std::move(v));
+                    out.push_back(v);
                 }
-                std::sort(ctx.out.begin() + qsizetype(first), ctx.out.end(),
+                std::sort(out.begin() + qsizetype(first), out.end(),
                           [](const TSafetyViolation &a, const TSafetyViolation &b) {
                               return a.Second < b.Second;
                           });
             }
         }
     }
+}
+
+// Names as the lines show them, converted once.
+class TNames
+{
+public:
+    explicit TNames(const TProgramy &programs) : fPrograms(programs)
+    {
+        const int groups = std::min<int>(rc.IloscGrup, MaxGrup);
+        fGroups.reserve(groups);
+        for (int g = 1; g <= groups; ++g)
+            fGroups.push_back(AnsiToText(Grupy[g].Nazwa).toUtf8());
+    }
+
+    const QByteArray &Group(int g) const
+    {
+        static const QByteArray none;
+        return g >= 1 && g <= int(fGroups.size()) ? fGroups[size_t(g - 1)] : none;
+    }
+
+    const QByteArray &Program(int p)
+    {
+        if (p != fProgram) {
+            fProgram = p;
+            const TProgram *program = fPrograms.GetProg(p);
+            fProgramName = !program || program->Nazwa.isEmpty()
+                               ? QByteArrayLiteral("-")
+                               : AnsiToText(program->Nazwa).toUtf8();
+        }
+        return fProgramName;
+    }
+
+private:
+    const TProgramy &fPrograms;
+    std::vector<QByteArray> fGroups;
+    int fProgram = -1;
+    QByteArray fProgramName;
+};
+
+void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
+{
+    out += '[';
+    out += QByteArray::number(v.Program);
+    out += "] ";
+    out += names.Program(v.Program);
+    if (v.Kind == TSafetyViolation::PhaseConflict) {
+        out += ": faza ";
+        out += QByteArray::number(v.Phase);
+        out += ": ";
+        out += names.Group(v.First);
+        out += " [";
+        out += QByteArray::number(v.First);
+        out += "] + ";
+        out += names.Group(v.Second);
+        out += " [";
+        out += QByteArray::number(v.Second);
+        out += "]: zielone jednocze\xc5\x9bnie, wymagany ";
+        out += QByteArray::number(v.Required);
+        out += " s";
+        return;
+    }
+    out += ": przej\xc5\x9b"
+           "cie ";
+    out += QByteArray::number(v.Phase);
+    out += " -> ";
+    out += QByteArray::number(v.ToPhase);
+    out += ": ";
+    out += names.Group(v.First);
+    out += " [";
+    out += QByteArray::number(v.First);
+    out += "] -> ";
+    out += names.Group(v.Second);
+    out += " [";
+    out += QByteArray::number(v.Second);
+    out += "]: wymagany ";
+    out += QByteArray::number(v.Required);
+    out += " s, jest ";
+    out += QByteArray::number(v.Actual);
+    out += " s";
 }
 
 } // namespace
@@ -130,20 +180,37 @@ std::vector<TSafetyViolation> CheckSignalSafety(const TProgramy &programs,
         const bool fazowy = IsFazowoGrupowy(program);
         if (!grupowy && !fazowy)
             continue;
-        const QString name =
-            program->Nazwa.isEmpty() ? QStringLiteral("-") : AnsiToText(program->Nazwa);
-        const TProgramContext ctx{p, name, builder, out};
         const int phases = std::min<int>(program->IleFaz, MaxFaz);
         for (int f = 1; f <= phases; ++f) {
-            if (grupowy)
-                checkPhase(ctx, f, static_cast<const TProgramGrupowy *>(program)->Fazy[f].Grupy);
-            else
-                checkPhase(ctx, f,
-                           static_cast<const TProgramFazowoGrupowy *>(program)->Fazy[f].Grupy);
+            const TGroupBits &members =
+                grupowy ? static_cast<const TProgramGrupowy *>(program)->Fazy[f].Grupy
+                        : static_cast<const TProgramFazowoGrupowy *>(program)->Fazy[f].Grupy;
+            checkPhase(p, f, members, builder, out);
         }
         if (fazowy)
-            checkTransitions(ctx, *static_cast<const TProgramFazowoGrupowy *>(program), phases,
-                             diagram);
+            checkTransitions(p, *static_cast<const TProgramFazowoGrupowy *>(program), phases,
+                             builder, diagram, out);
     }
     return out;
+}
+
+QByteArray FormatViolations(const std::vector<TSafetyViolation> &violations,
+                            const TProgramy &programs)
+{
+    TNames names(programs);
+    QByteArray out;
+    out.reserve(qsizetype(violations.size()) * 80);
+    for (const TSafetyViolation &v : violations) {
+        appendLine(out, v, names);
+        out += '\n';
+    }
+    return out;
+}
+
+QString ViolationText(const TSafetyViolation &violation, const TProgramy &programs)
+{
+    TNames names(programs);
+    QByteArray line;
+    appendLine(line, violation, names);
+    return QString::fromUtf8(line);
 }

@@ -6,6 +6,7 @@
 #include "model/IntergreenMatrix.h"
 #include "model/Programs.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -15,21 +16,16 @@ struct TSafetyViolation
     enum TKind { PhaseConflict, Transition };
 
     TKind Kind = PhaseConflict;
-    int Program = 0;     // 0-based position in the program list
-    QString ProgramName; // "-" when the program has no name
+    int Program = 0; // 0-based position in the program list
     // PhaseConflict: Phase, the lower group First and the higher Second, both green in it.
     // Transition: from phase Phase to phase ToPhase, First ends, Second starts.
     int Phase = 0;
     int ToPhase = 0;
     int First = 0; // 1-based group numbers
     int Second = 0;
-    QString FirstName;
-    QString SecondName;
     int Required = 0; // the intergreen time of the matrix
     int Actual = 0;   // Transition: start minus end (may be negative)
 
-    // The line the check prints for it (no line end).
-    QString Text() const;
     bool operator==(const TSafetyViolation &) const = default;
 };
 
@@ -45,3 +41,13 @@ struct TSafetyViolation
 std::vector<TSafetyViolation> CheckSignalSafety(const TProgramy &programs,
                                                 const TIntergreenMatrix &base,
                                                 const TIntergreenMatrix &correction);
+
+// The lines the check prints, UTF-8, each ending in a line feed:
+//   [p] NAZWA: faza f: G [g] + H [h]: zielone jednocześnie, wymagany R s
+//   [p] NAZWA: przejście c -> d: E [e] -> S [s]: wymagany R s, jest A s
+// Program and group names are read from the list and the group table (a program without a
+// name shows "-").
+QByteArray FormatViolations(const std::vector<TSafetyViolation> &violations,
+                            const TProgramy &programs);
+// One of those lines as text, without the line feed.
+QString ViolationText(const TSafetyViolation &violation, const TProgramy &programs);

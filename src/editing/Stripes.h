@@ -102,6 +102,14 @@ public:
 
     // False for a stripe whose hold time is fixed whatever is set (TAllRedGroup).
     virtual bool KeepsHoldTime() const { return true; }
+    // False for a stripe that takes part in no conflict (TAllRedGroup).
+    virtual bool CanConflict() const { return true; }
+    // Whether the stripe shows one signal over the whole diagram (TAllGreenGroup,
+    // TAllRedGroup).
+    virtual bool IsConstant() const { return false; }
+
+    // Position in the parent diagram (-1 without one).
+    int Index() const { return fIndex; }
 
 protected:
     TGroupStripe2() = default;
@@ -117,6 +125,7 @@ protected:
 
 private:
     friend class TStripesDiagram;
+    int fIndex = -1;
 };
 
 // Green begins in the transition: red (or dark) first, the transition signal for
@@ -253,6 +262,7 @@ public:
     qint32 GetMaxHoldTime() const override { return std::numeric_limits<qint32>::max(); }
     void UpdateAvailableTime() override { this->fAvailableTime = 0; }
     bool IsOverGrip(int, int, int) const override { return false; }
+    bool IsConstant() const override { return true; }
 
 private:
     quint8 fSignal;
@@ -273,6 +283,7 @@ public:
     using TConstantStripe::TConstantStripe;
     qint32 GetHoldTime() const override { return 0; }
     bool KeepsHoldTime() const override { return false; }
+    bool CanConflict() const override { return false; }
 };
 
 // The stripe of a group of the given type (TTypGrupy; a type without a class of its own gets

@@ -28,10 +28,7 @@ TStripesDiagram::~TStripesDiagram()
 
 int TStripesDiagram::IndexOf(const TGroupStripe2 *stripe) const
 {
-    for (size_t i = 0; i < fGroups2.size(); ++i)
-        if (fGroups2[i].get() == stripe)
-            return int(i);
-    return -1;
+    return stripe && stripe->fParent == this ? stripe->fIndex : -1;
 }
 
 TGroupStripe2 &TStripesDiagram::Add(std::unique_ptr<TGroupStripe2> stripe)
@@ -39,6 +36,7 @@ TGroupStripe2 &TStripesDiagram::Add(std::unique_ptr<TGroupStripe2> stripe)
     TGroupStripe2 &added = *stripe;
     fGroups2.push_back(std::move(stripe));
     added.fParent = this;
+    added.fIndex = int(fGroups2.size()) - 1;
     added.UpdateAvailableTime();
     StripesChanged();
     Invalidate();
@@ -71,7 +69,7 @@ void TStripesDiagram::AddCollision(int a, int b, qint32 m)
     TGroupStripe2 &sb = *fGroups2[size_t(b)];
     if (sa.IsStarting() == sb.IsStarting())
         return;
-    if (dynamic_cast<TAllRedGroup *>(&sa) || dynamic_cast<TAllRedGroup *>(&sb))
+    if (!sa.CanConflict() || !sb.CanConflict())
         return;
     sb.fCollisions.push_back({&sa, m});
     sa.fCollisions.push_back({&sb, m});

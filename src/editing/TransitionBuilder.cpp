@@ -23,6 +23,9 @@ TTransitionBuilder::TTransitionBuilder(const TIntergreenMatrix &base,
     for (int g = 1; g <= fGroupCount; ++g) {
         fNames[size_t(g - 1)] = AnsiToText(Grupy[g].Nazwa);
         fTypes[size_t(g - 1)] = Grupy[g].Typ;
+        const std::unique_ptr<TGroupStripe2> starting = NewGroupStripe(Grupy[g].Typ, false);
+        fGreenSignal[size_t(g - 1)] = starting->GetRightSignal();
+        fRedSignal[size_t(g - 1)] = starting->GetLeftSignal();
     }
     for (int e = 0; e < fGroupCount; ++e)
         for (int s = 0; s < fGroupCount; ++s)
@@ -72,11 +75,13 @@ void TTransitionBuilder::Build(TStripesDiagram &diagram, const TProgramFazowoGru
         const quint8 type = fTypes[size_t(g - 1)];
         const bool constant = inC == inD;
         const bool ending = inC && !inD;
-        std::unique_ptr<TGroupStripe2> stripe = NewGroupStripe(type, ending);
+        std::unique_ptr<TGroupStripe2> stripe;
         if (inC && inD)
-            stripe = std::make_unique<TAllGreenGroup>(stripe->GetRightSignal());
+            stripe = std::make_unique<TAllGreenGroup>(fGreenSignal[size_t(g - 1)]);
         else if (!inC && !inD)
-            stripe = std::make_unique<TAllRedGroup>(stripe->GetLeftSignal());
+            stripe = std::make_unique<TAllRedGroup>(fRedSignal[size_t(g - 1)]);
+        else
+            stripe = NewGroupStripe(type, ending);
         TGroupStripe2 &added = diagram.Add(std::move(stripe));
         added.SetName(fNames[size_t(g - 1)]);
         // Set while the duration is still 0: a stored time below the duration is kept as it
@@ -89,8 +94,8 @@ void TTransitionBuilder::Build(TStripesDiagram &diagram, const TProgramFazowoGru
             // A type without a class of its own got a starting vehicle stripe, ending or not.
             const bool asEnding = typed && ending;
             added.SetEvacuationTime(EvacuationTime(type, asEnding));
-            if (auto *k2 = dynamic_cast<TK2EndingGroup *>(&added))
-                k2->SetGreenBlinkTime(GreenBlinkTime(type, true));
+            if (type == tgrK2 && ending)
+                static_cast<TK2EndingGroup &>(added).SetGreenBlinkTime(GreenBlinkTime(type, true));
         }
     }
 

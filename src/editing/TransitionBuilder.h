@@ -49,4 +49,8 @@ private:
     std::vector<TNullableInt> fIntergreen;
     std::array<QString, MaxGrup> fNames;
     std::array<quint8, MaxGrup> fTypes{};
+    // What a group green in both phases / in neither shows: the right / left signal of its
+    // starting stripe.
+    std::array<quint8, MaxGrup> fGreenSignal{};
+    std::array<quint8, MaxGrup> fRedSignal{};
 };

@@ -265,7 +265,7 @@ void TransitionBuilderTest::randomTransitionsPassTheCheck()
     TProgramy programs;
     programs.Add(program);
     for (const TSafetyViolation &v : CheckSignalSafety(programs, base, correction))
-        QVERIFY2(v.Kind == TSafetyViolation::PhaseConflict, qPrintable(v.Text()));
+        QVERIFY2(v.Kind == TSafetyViolation::PhaseConflict, qPrintable(ViolationText(v, programs)));
 }
 
 QTEST_GUILESS_MAIN(TransitionBuilderTest)

@@ -18,10 +18,7 @@ int check(const QStringList &arguments)
     const TProject &project = Cli::OpenProjectFile(args.positional().at(0));
     const std::vector<TSafetyViolation> violations =
         CheckSignalSafety(Programy, project.IntergreenMatrix(), project.IntergreenCorMatrix());
-    QString lines;
-    for (const TSafetyViolation &v : violations)
-        lines += v.Text() + QLatin1Char('\n');
-    Cli::Out(lines);
+    Cli::OutBytes(FormatViolations(violations, Programy));
     Cli::Err(QStringLiteral("Naruszeń: %1\n").arg(violations.size()));
     return violations.empty() ? Cli::ExitOk : Cli::ExitFailure;
 }
