@@ -123,45 +123,61 @@ private:
     QByteArray fProgramName;
 };
 
+// Decimal digits without a temporary string: the check may print millions of lines.
+void appendNumber(QByteArray &out, int value)
+{
+    char digits[12];
+    char *end = digits + sizeof digits;
+    char *p = end;
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *--p = '-';
+    out.append(p, end - p);
+}
+
 void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
 {
     out += '[';
-    out += QByteArray::number(v.Program);
+    appendNumber(out, v.Program);
     out += "] ";
     out += names.Program(v.Program);
     if (v.Kind == TSafetyViolation::PhaseConflict) {
         out += ": faza ";
-        out += QByteArray::number(v.Phase);
+        appendNumber(out, v.Phase);
         out += ": ";
         out += names.Group(v.First);
         out += " [";
-        out += QByteArray::number(v.First);
+        appendNumber(out, v.First);
         out += "] + ";
         out += names.Group(v.Second);
         out += " [";
-        out += QByteArray::number(v.Second);
+        appendNumber(out, v.Second);
         out += "]: zielone jednocze\xc5\x9bnie, wymagany ";
-        out += QByteArray::number(v.Required);
+        appendNumber(out, v.Required);
         out += " s";
         return;
     }
     out += ": przej\xc5\x9b"
            "cie ";
-    out += QByteArray::number(v.Phase);
+    appendNumber(out, v.Phase);
     out += " -> ";
-    out += QByteArray::number(v.ToPhase);
+    appendNumber(out, v.ToPhase);
     out += ": ";
     out += names.Group(v.First);
     out += " [";
-    out += QByteArray::number(v.First);
+    appendNumber(out, v.First);
     out += "] -> ";
     out += names.Group(v.Second);
     out += " [";
-    out += QByteArray::number(v.Second);
+    appendNumber(out, v.Second);
     out += "]: wymagany ";
-    out += QByteArray::number(v.Required);
+    appendNumber(out, v.Required);
     out += " s, jest ";
-    out += QByteArray::number(v.Actual);
+    appendNumber(out, v.Actual);
     out += " s";
 }
 

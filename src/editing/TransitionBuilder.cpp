@@ -100,11 +100,22 @@ void TTransitionBuilder::Build(TStripesDiagram &diagram, const TProgramFazowoGru
     }
 
     diagram.ClearCollisions();
+    // Only a starting and an ending stripe can conflict (AddCollision would refuse the other
+    // pairs): sort them once instead of asking each pair.
     const int n = diagram.Count();
+    std::array<signed char, MaxGrup> branch{}; // 1 starting, -1 ending, 0 no conflicts
     for (int i = 0; i < n; ++i) {
-        const bool iStarting = diagram.Stripe(i).IsStarting();
-        for (int j = i; j < n; ++j) {
-            const TNullableInt time = iStarting ? Intergreen(j, i) : Intergreen(i, j);
+        const TGroupStripe2 &s = diagram.Stripe(i);
+        branch[size_t(i)] = !s.CanConflict() ? 0 : s.IsStarting() ? 1 : -1;
+    }
+    for (int i = 0; i < n; ++i) {
+        const int bi = branch[size_t(i)];
+        if (bi == 0)
+            continue;
+        for (int j = i + 1; j < n; ++j) {
+            if (branch[size_t(j)] != -bi)
+                continue;
+            const TNullableInt time = bi > 0 ? Intergreen(j, i) : Intergreen(i, j);
             if (time.HasValue())
                 diagram.AddCollision(i, j, time.ValueOr(0));
         }
