@@ -16,6 +16,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -97,6 +98,8 @@ public:
     void SetIsHovered(bool value);
 
     const std::vector<TGroupCollision> &Collisions() const { return fCollisions; }
+    // Room for n conflicts, when the caller knows how many may come.
+    void ReserveCollisions(int n) { fCollisions.reserve(size_t(std::max(n, 0))); }
 
     TStripesDiagram *Parent() const { return fParent; }
 

@@ -4,8 +4,8 @@
 // sets the cursor and paints through TStripesView. Its sizeHint is the whole diagram, so it
 // belongs in a QScrollArea.
 //
-// Use: fill Diagram() (BuildTransition does it for a program transition), connect afterMove to
-// store hold times back, call update operations between BeginUpdate and EndUpdate.
+// Use: fill Diagram() (TTransitionBuilder does it for a program transition), connect afterMove
+// to store hold times back, run whole-diagram operations between BeginUpdate and EndUpdate.
 #pragma once
 
 #include "editing/StripesDiagram.h"

@@ -5,11 +5,14 @@
 // builder fills one; the safety check reads one. No fonts, no painting.
 //
 // Typical use (the phase-group program editor):
+//   TTransitionBuilder builder(project.IntergreenMatrix(), project.IntergreenCorMatrix());
 //   diagram.BeginUpdate();
-//   BuildTransition(diagram, program, c, d, intergreen);  // stripes, holds, durations, conflicts
-//   diagram.CorrectViolatedStarts();                       // a stored start may violate
+//   builder.Build(diagram, program, c, d);  // stripes, holds, durations, conflicts
+//   diagram.OnAfterMove = [&](int i) { /* store Stripe(i).HoldTime() into TPG[d][i + 1] */ };
+//   diagram.CorrectViolatedStarts();        // a stored start may violate: corrected, stored
 //   diagram.EndUpdate();
-//   diagram.OnAfterMove = [&](int i) { /* store HoldTime of stripe i into TPG[d][i + 1] */ };
+//   "Optymalnie": SetToOptimumStripes(); UpdateGroups();
+//   "Do lewej":   MoveToLeft(); UpdateGroups();
 #pragma once
 
 #include "editing/Stripes.h"

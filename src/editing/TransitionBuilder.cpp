@@ -104,10 +104,16 @@ void TTransitionBuilder::Build(TStripesDiagram &diagram, const TProgramFazowoGru
     // pairs): sort them once instead of asking each pair.
     const int n = diagram.Count();
     std::array<signed char, MaxGrup> branch{}; // 1 starting, -1 ending, 0 no conflicts
+    int starting = 0, ending = 0;
     for (int i = 0; i < n; ++i) {
         const TGroupStripe2 &s = diagram.Stripe(i);
         branch[size_t(i)] = !s.CanConflict() ? 0 : s.IsStarting() ? 1 : -1;
+        starting += branch[size_t(i)] > 0;
+        ending += branch[size_t(i)] < 0;
     }
+    for (int i = 0; i < n; ++i)
+        if (branch[size_t(i)] != 0)
+            diagram.Stripe(i).ReserveCollisions(branch[size_t(i)] > 0 ? ending : starting);
     for (int i = 0; i < n; ++i) {
         const int bi = branch[size_t(i)];
         if (bi == 0)
