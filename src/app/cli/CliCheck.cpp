@@ -1,0 +1,32 @@
+// The signal-safety check of a project: conflicting groups green together and transitions
+// shorter than the intergreen matrix. Reads the file, never writes it.
+#include "CliSupport.h"
+#include "Command.h"
+
+#include "editing/SafetyCheck.h"
+#include "model/Programs.h"
+#include "model/Project.h"
+
+namespace {
+
+int check(const QStringList &arguments)
+{
+    const Cli::TArgs args(arguments, {}, {});
+    args.expectPositional(1);
+    // A project that cannot be read throws: exit 1 with the reason and nothing on stdout, so
+    // that only a project read and found clean gives 0.
+    const TProject &project = Cli::OpenProjectFile(args.positional().at(0));
+    const std::vector<TSafetyViolation> violations =
+        CheckSignalSafety(Programy, project.IntergreenMatrix(), project.IntergreenCorMatrix());
+    Cli::OutBytes(FormatViolations(violations, Programy));
+    Cli::Err(QStringLiteral("Naruszeń: %1\n").arg(violations.size()));
+    return violations.empty() ? Cli::ExitOk : Cli::ExitFailure;
+}
+
+const Cli::TCommandRegistration checkCommand{
+    {QStringLiteral("check"), QStringLiteral("PROJECT.prg"),
+     QStringLiteral("Sprawdza bezpieczeństwo sygnalizacji: grupy kolizyjne zielone jednocześnie "
+                    "w fazie i przejścia krótsze niż czasy międzyzielone."),
+     check}};
+
+} // namespace

@@ -1,0 +1,220 @@
+// "velmora-cli check" run as a user runs it, on projects written here: the exact lines of each
+// kind and their order, the exit codes, a damaged file, and that the file is never written.
+#include "files/ProjectFile.h"
+#include "model/Helpers.h"
+#include "model/Programs.h"
+#include "model/Project.h"
+#include "model/Tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+TRun runCheck(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_CLI), QStringList{QStringLiteral("check")} + args);
+    TRun r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void members(TGroupBits &bits, std::initializer_list<int> groups)
+{
+    bits = {};
+    for (const int g : groups)
+        SetBit(bits, g - 1, true);
+}
+
+// Three groups: K1 and K2 vehicles, P1 pedestrian (Polish letters in no name: the lines are
+// compared as text anyway). K1 -> K2 5 s, K2 -> K1 6 s, P1 -> K1 9 s, K1 -> P1 4 s (from the
+// correction alone).
+TProject &threeGroups()
+{
+    CzyscZmienne();
+    SetProject(std::make_unique<TProject>());
+    TProject &project = GetCurrentProject();
+    rc.IloscGrup = 3;
+    const char *names[] = {"K1", "K2", "P1"};
+    const quint8 types[] = {tgrK, tgrK, tgrP};
+    for (int g = 1; g <= 3; ++g) {
+        Grupy[g].Nr = quint8(g);
+        Grupy[g].Nazwa = names[g - 1];
+        Grupy[g].Typ = types[g - 1];
+    }
+    project.IntergreenMatrix().Resize(3);
+    project.IntergreenCorMatrix().Resize(3);
+    project.IntergreenMatrix().SetValue(0, 1, 5);
+    project.IntergreenMatrix().SetValue(1, 0, 6);
+    project.IntergreenMatrix().SetValue(2, 0, 9);
+    project.IntergreenCorMatrix().SetValue(0, 2, 4);
+    return project;
+}
+
+// Entry program: phase 1 K1 + P1 (a conflict), phase 2 K2; 1 -> 2 starts K2 one second short.
+void entryProgram(bool clean)
+{
+    TProgramWE *we = Programy.GetProgWE(1);
+    we->IleFaz = 2;
+    members(we->Fazy[1].Grupy,
+            clean ? std::initializer_list<int>{1} : std::initializer_list<int>{1, 3});
+    members(we->Fazy[2].Grupy, {2});
+    we->Fazy[1].TPG[2][1] = 2;
+    we->Fazy[1].TPG[2][3] = 0;
+    we->Fazy[1].TPG[2][2] = clean ? 7 : 6;
+    we->Fazy[2].TPG[1][2] = 0;
+    we->Fazy[2].TPG[1][1] = 6;
+}
+
+QString writeProject(const QString &path)
+{
+    rc.IloscProg = quint8(Programy.Ilosc());
+    ZapisProjektu(path, GetCurrentProject());
+    return path;
+}
+
+} // namespace
+
+class CliCheckTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void violationLines();
+    void cleanProject();
+    void exitCodes_data();
+    void exitCodes();
+    void exampleIsClean();
+
+private:
+    QTemporaryDir fDir;
+};
+
+void CliCheckTest::violationLines()
+{
+    threeGroups();
+    entryProgram(false);
+    // A group program without a name: K1 and K2 green together.
+    auto group = std::make_shared<TProgramGrupowy>();
+    group->Nazwa.clear();
+    group->IleFaz = 1;
+    members(group->Fazy[1].Grupy, {1, 2});
+    Programy.Add(group);
+    // A phase-group program whose start comes before the end: a negative actual time.
+    auto phases = std::make_shared<TProgramFazowoGrupowy>();
+    phases->Nazwa = "PrF";
+    phases->IleFaz = 2;
+    members(phases->Fazy[1].Grupy, {2});
+    members(phases->Fazy[2].Grupy, {1});
+    phases->Fazy[1].TPG[2][2] = 8;
+    phases->Fazy[1].TPG[2][1] = 3;
+    phases->Fazy[2].TPG[1][1] = 0;
+    phases->Fazy[2].TPG[1][2] = 5;
+    Programy.Add(phases);
+    const QString path = writeProject(fDir.filePath(QStringLiteral("violations.prg")));
+    const QByteArray before = fileBytes(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    const TRun r = runCheck({path});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out.split(QLatin1Char('\n')),
+             (QStringList{
+                 "[1] PrWE: faza 1: K1 [1] + P1 [3]: zielone jednocześnie, wymagany 9 s",
+                 "[1] PrWE: przejście 1 -> 2: K1 [1] -> K2 [2]: wymagany 5 s, jest 4 s",
+                 "[2] -: faza 1: K1 [1] + K2 [2]: zielone jednocześnie, wymagany 6 s",
+                 "[3] PrF: przejście 1 -> 2: K2 [2] -> K1 [1]: wymagany 6 s, jest -5 s",
+                 "",
+             }));
+    QVERIFY2(r.err.endsWith(QStringLiteral("Naruszeń: 4\n")), qPrintable(r.err));
+
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
+}
+
+void CliCheckTest::cleanProject()
+{
+    threeGroups();
+    entryProgram(true);
+    const QString path = writeProject(fDir.filePath(QStringLiteral("clean.prg")));
+    const TRun r = runCheck({path});
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Naruszeń: 0\n"));
+    QCOMPARE(r.exitCode, 0);
+}
+
+void CliCheckTest::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+
+    QFile damaged(fDir.filePath(QStringLiteral("damaged.prg")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("VLM\x01 not a project", 20));
+    damaged.close();
+    // A real project cut in half.
+    threeGroups();
+    entryProgram(true);
+    const QString whole = writeProject(fDir.filePath(QStringLiteral("whole.prg")));
+    QFile cut(fDir.filePath(QStringLiteral("cut.prg")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    const QByteArray bytes = fileBytes(whole);
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+
+    QTest::newRow("no project") << QStringList{} << 2;
+    QTest::newRow("two projects") << QStringList{whole, whole} << 2;
+    QTest::newRow("unknown option") << QStringList{whole, "--fix"} << 2;
+    QTest::newRow("missing file") << QStringList{fDir.filePath("none.prg")} << 1;
+    QTest::newRow("damaged file") << QStringList{damaged.fileName()} << 1;
+    QTest::newRow("file cut in half") << QStringList{cut.fileName()} << 1;
+}
+
+void CliCheckTest::exitCodes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+
+    const QByteArray before = args.isEmpty() ? QByteArray() : fileBytes(args.first());
+    const TRun r = runCheck(args);
+    QCOMPARE(r.exitCode, exitCode);
+    // Only a project read and checked prints lines; a failure says why on stderr.
+    QCOMPARE(r.out, QString());
+    QVERIFY(!r.err.isEmpty());
+    QVERIFY(!r.err.contains(QStringLiteral("Naruszeń")));
+    if (!args.isEmpty())
+        QCOMPARE(fileBytes(args.first()), before);
+}
+
+void CliCheckTest::exampleIsClean()
+{
+    const TRun r = runCheck({QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg")});
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Naruszeń: 0\n"));
+    QCOMPARE(r.exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(CliCheckTest)
+#include "CliCheckTest.moc"
