@@ -3,6 +3,8 @@
 // TProjectSession; this window turns its commands into dialogs and back.
 #pragma once
 
+#include <functional>
+
 #include "shell/AutoSave.h"
 #include "shell/ProjectSession.h"
 
@@ -62,6 +64,9 @@ private:
     void kompilacjaProjektu();
     void eksportDoPliku();
     void eksportDoSterownika();
+    // Opens the live window of that command, or closes it when it is open.
+    void toggleLiveWindow(const QString &command);
+    void DebugWindowDestroyed(const QString &command);
 
     TProjectSession fSession;
     TAutoSave fAutoSave;
@@ -76,6 +81,10 @@ private:
     TProjectSummaryWidget *fSummary = nullptr;
     QLabel *fConnectionIcon = nullptr;
     QLabel *fConnectionText = nullptr;
+    // Per live command, how its window is made (commands without one stay disabled) and the
+    // window while it exists.
+    QHash<QString, std::function<QWidget *()>> fLiveFactories;
+    QHash<QString, QWidget *> fLiveWindows;
 };
 
 // The live-window commands (variables, display, diagrams, map, queues).
