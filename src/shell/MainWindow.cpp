@@ -13,7 +13,11 @@
 #include "generation/PackageCommand.h"
 #include "generation/Precompiler.h"
 #include "import/SCATSImportDialog.h"
+#include "link/DebugQueueWindow.h"
+#include "link/DebugScreenWindow.h"
 #include "link/NetConsole2.h"
+#include "link/VarDebugWindow.h"
+#include "model/AnsiText.h"
 #include "model/Error.h"
 #include "model/ErrorMessage.h"
 #include "model/Project.h"
@@ -241,9 +245,23 @@ void Tm::createCommands()
         QStringLiteral("Diagramy stanów"), QStringLiteral("Mapa skrzyżownia"),
         QStringLiteral("Kolejki")};
     const QStringList liveNames = LiveCommandNames();
+    fLiveFactories.insert(QStringLiteral("debugZmiennych"),
+                          [this]() -> QWidget * { return new TfVarDebug(fConsole, this); });
+    fLiveFactories.insert(QStringLiteral("debugScreen"),
+                          [this]() -> QWidget * { return new TfDebugScreen(fConsole, this); });
+    fLiveFactories.insert(QStringLiteral("DebugQueuesAction"), [this]() -> QWidget * {
+        // The window keeps copies: the project may be replaced while it is open.
+        QStringList detectors;
+        for (int i = 1; i <= rc.IloscDet; ++i)
+            detectors << AnsiToText(Detektory[i].Nazwa);
+        return new TDebugQueueWindow(fConsole, GetCurrentProject().QueueChannels(), detectors,
+                                     this);
+    });
     for (int i = 0; i < liveNames.size(); ++i) {
         a = addCommand(liveNames[i], liveCaptions[i], false);
         a->setCheckable(true);
+        const QString name = liveNames[i];
+        connect(a, &QAction::triggered, this, [this, name] { toggleLiveWindow(name); });
     }
 
     a = addCommand(QStringLiteral("alKonfiguracja"), QStringLiteral("&Konfiguracja"));
@@ -516,6 +534,43 @@ void Tm::updateConnection(int state)
     fConnectionText->setText(text);
     fConnectionIcon->setToolTip(text);
     Command(QStringLiteral("ConnectAction"))->setEnabled(state == csDisconnected);
+    for (const QString &name : LiveCommandNames()) {
+        QAction *live = Command(name);
+        const bool built = fLiveFactories.contains(name);
+        live->setEnabled(built && state == csConnected);
+        live->setStatusTip(built ? QString() : QString::fromUtf8(DisabledReason));
+    }
+}
+
+void Tm::toggleLiveWindow(const QString &command)
+{
+    QAction *action = Command(command);
+    if (QWidget *open = fLiveWindows.value(command)) {
+        // The window is freed a moment later; it counts as gone once it agreed to close.
+        if (open->close())
+            DebugWindowDestroyed(command);
+        return;
+    }
+    const auto factory = fLiveFactories.value(command);
+    if (!factory || !fConsole->Connected()) {
+        action->setChecked(false);
+        return;
+    }
+    QWidget *window = factory();
+    fLiveWindows.insert(command, window);
+    connect(window, &QObject::destroyed, this, [this, command, window] {
+        if (fLiveWindows.value(command) == window)
+            DebugWindowDestroyed(command);
+    });
+    action->setChecked(true);
+    window->show();
+}
+
+void Tm::DebugWindowDestroyed(const QString &command)
+{
+    fLiveWindows.remove(command);
+    if (QAction *action = Command(command))
+        action->setChecked(false);
 }
 
 void Tm::closeEvent(QCloseEvent *event)

@@ -3,6 +3,8 @@
 // TProjectSession; this window turns its commands into dialogs and back.
 #pragma once
 
+#include <functional>
+
 #include "shell/AutoSave.h"
 #include "shell/ProjectSession.h"
 
@@ -64,6 +66,9 @@ private:
     void kompilacjaProjektu();
     void eksportDoPliku();
     void eksportDoSterownika();
+    // Opens the live window of that command, or closes it when it is open.
+    void toggleLiveWindow(const QString &command);
+    void DebugWindowDestroyed(const QString &command);
 
     TProjectSession fSession;
     TAutoSave fAutoSave;
@@ -78,6 +83,10 @@ private:
     TProjectSummaryWidget *fSummary = nullptr;
     QLabel *fConnectionIcon = nullptr;
     QLabel *fConnectionText = nullptr;
+    // Per live command, how its window is made (commands without one stay disabled) and the
+    // window while it exists.
+    QHash<QString, std::function<QWidget *()>> fLiveFactories;
+    QHash<QString, QWidget *> fLiveWindows;
 };
 
 // The live-window commands (variables, display, diagrams, map, queues).

@@ -106,8 +106,7 @@ private Q_SLOTS:
         QAction *action = window.Command(name);
         QVERIFY2(action, qPrintable(name));
         QCOMPARE(action->text().remove(u'&'), caption);
-        // Live commands would come alive with the windows they open; until then they are off
-        // even when the link is up, so nothing here depends on the connection.
+        // The window is not connected here, so the live commands are off.
         QCOMPARE(action->isEnabled(), enabled);
     }
 
