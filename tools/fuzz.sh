@@ -47,7 +47,7 @@ for t in $targets; do
     done
     # fuzz/<target>.options: further libFuzzer flags of one target (e.g. -max_len), one line.
     options=()
-    if [ -f "fuzz/$t.options" ]; then read -r -a options < "fuzz/$t.options"; fi
+    if [ -f "fuzz/$t.options" ]; then read -r -a options < "fuzz/$t.options" || true; fi
     echo "== $t: ${seconds}s on $(find "$corpus" -type f | wc -l) seeds ${options[*]}"
     # -timeout: one input taking this long is a finding (a hang), not something to wait for.
     if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \

@@ -10,6 +10,7 @@ packages=(
     gcc-arm-linux-gnueabi libc6-dev-armel-cross binutils-arm-linux-gnueabi qemu-user
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
+    dpkg-dev file
 )
 
 missing=()
