@@ -1,15 +1,20 @@
-// Seeds for fuzz_project_reader: the example project (as document and as file), a new project,
-// and the maximal project's file (its document, near 10 MB, is past what the fuzzer mutates).
-// The first byte of each seed selects the reader's entry point (see fuzz_project_reader.cpp).
+// Seeds for fuzz_project_reader: small inputs that between them reach every section of the
+// reader — a new project and the example (as document and as file), one document per section
+// of the example holding that section alone, and an old binary file of every release. The
+// maximal project stays out: parsing megabytes per execution would leave the fuzzer a few dozen
+// runs a second. The first byte of each seed selects the reader's entry point (see
+// fuzz_project_reader.cpp).
 #include "files/ProjectFile.h"
 #include "files/ProjectJson.h"
+#include "files/legacy/LegacyFileWriter.h"
 #include "model/Error.h"
 #include "model/Project.h"
 #include "model/Tables.h"
-#include "support/MaximalProject.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdio>
 
@@ -63,15 +68,32 @@ int main(int argc, char *argv[])
             return 1;
         }
         const QByteArray document = f.readAll();
-        ok &= writeSeed(dir, QStringLiteral("example_document"), 1, document);
+        const QJsonObject sections = QJsonDocument::fromJson(document).object();
+        if (sections.isEmpty()) {
+            std::fprintf(stderr, "the example is no JSON object: %s\n", qPrintable(example));
+            return 1;
+        }
+        // Without the indentation the same content is less than half the bytes to mutate.
+        ok &= writeSeed(dir, QStringLiteral("example_document"), 1,
+                        QJsonDocument(sections).toJson(QJsonDocument::Compact));
         newProject();
         OdczytDokumentuProjektu(document, GetCurrentProject());
         ok &= writeSeed(dir, QStringLiteral("example_file"), 0,
                         ProjectFileBytes(GetCurrentProject()));
 
-        BuildMaximalProject();
-        ok &= writeSeed(dir, QStringLiteral("maximal_file"), 0,
-                        ProjectFileBytes(GetCurrentProject()));
+        // A missing section reads as an empty one, so a document of one section reaches that
+        // section's reader in a few hundred bytes.
+        for (auto it = sections.begin(); it != sections.end(); ++it) {
+            QJsonObject one;
+            one.insert(it.key(), it.value());
+            ok &= writeSeed(dir, QStringLiteral("section_") + it.key(), 1,
+                            QJsonDocument(one).toJson(QJsonDocument::Compact));
+        }
+
+        const LegacyFixture::TOldProject sample = LegacyFixture::Sample();
+        for (int release = 1; release <= 10; ++release)
+            ok &= writeSeed(dir, QStringLiteral("legacy_1_%1").arg(release), 0,
+                            LegacyFixture::File(release, sample));
     } catch (const TError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 export CCACHE_BASEDIR="$PWD"
+# Debug information names the build folder; without this ccache would key on it and another
+# clone of the tree could not reuse the cache.
+export CCACHE_NOHASHDIR=1
 targets=$(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
 writers=$(find fuzz -maxdepth 1 -name 'seeds_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
@@ -15,7 +18,7 @@ writers=$(find fuzz -maxdepth 1 -name 'seeds_*.cpp' -printf '%f\n' | sed 's/\.cp
 build=build-fuzz
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF > "$build/configure.log" 2>&1 \
+    -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; exit 1; }
 # shellcheck disable=SC2086 # the names are words
 cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target $targets $writers
@@ -42,10 +45,13 @@ for t in $targets; do
     for dir in "fuzz/corpus/$t" "$seeds/$t"; do
         if [ -d "$dir" ]; then cp -r "$dir"/. "$corpus"/; fi
     done
-    echo "== $t: ${seconds}s on $(find "$corpus" -type f | wc -l) seeds"
+    # fuzz/<target>.options: further libFuzzer flags of one target (e.g. -max_len), one line.
+    options=()
+    if [ -f "fuzz/$t.options" ]; then read -r -a options < "fuzz/$t.options" || true; fi
+    echo "== $t: ${seconds}s on $(find "$corpus" -type f | wc -l) seeds ${options[*]}"
     # -timeout: one input taking this long is a finding (a hang), not something to wait for.
     if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -artifact_prefix="$findings/$t-" -print_final_stats=1 "$corpus" > "$logs/$t.log" 2>&1; then
+        -artifact_prefix="$findings/$t-" -print_final_stats=1 "${options[@]}" "$corpus" > "$logs/$t.log" 2>&1; then
         grep '^Done' "$logs/$t.log" || true
     else
         failed+=("$t")

@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool fonts-dejavu-core
     fonts-liberation2 poppler-utils
+    dpkg-dev file
 )
 
 missing=()

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh
+# Only the two programs and the example they open; tools/test.sh builds the rest.
+BUILD_TARGETS="velmora velmora-cli velmora_example" bash tools/build.sh
 example=build/examples/skrzyzowanie.prg
 if [ -x build/src/app/velmora ]; then
     # Without a display (a fresh server, CI) the window still starts, on a virtual screen.

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Velmora with its tests and runs the whole suite,
-# then gives each fuzz target a short run on its seeds.
+# runs the headless tests again with the sanitizers, gives each fuzz target a short run on its
+# seeds and checks the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 1500) | tee build/ctest.log
+# The headless tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in the
+# build the fuzz targets share.
+bash tools/sanitize.sh
 bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
+# The Debian package, unpacked and used from a temporary root.
+deb=$(bash tools/package.sh | tail -n 1)
+bash tests/package/deb_test.sh "$deb"
 # The suite's verdict once more, as the last line.
 grep -E 'tests passed|tests failed' build/ctest.log | tail -n 1

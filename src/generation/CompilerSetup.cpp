@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 QString TCompilerSetup::CompilerPath() const
 {
@@ -16,5 +17,21 @@ TCompilerSetup &CompilerSetup()
 
 QString DefaultCompilerFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("compiler/bin"));
+    QString exeFolder = QCoreApplication::applicationDirPath();
+    if (exeFolder.isEmpty())
+        exeFolder = QDir::currentPath();
+    return DefaultCompilerFolderFor(exeFolder);
+}
+
+QString DefaultCompilerFolderFor(const QString &exeFolder)
+{
+    const QDir exe(exeFolder);
+    const QString beside = QDir::cleanPath(exe.filePath(QStringLiteral("compiler/bin")));
+    const QString installed =
+        QDir::cleanPath(exe.filePath(QStringLiteral(VELMORA_COMPILER_FROM_BINDIR)));
+    for (const QString &folder : {beside, installed}) {
+        if (QFileInfo::exists(folder + QStringLiteral("/gcc")))
+            return folder;
+    }
+    return beside;
 }

@@ -18,6 +18,12 @@ struct TCompilerSetup
 // The process-wide setup the editors' syntax checks and the main window's commands use.
 TCompilerSetup &CompilerSetup();
 
-// The compiler folder the build places beside the executables: "compiler/bin" in the folder of
-// the running program.
+// The compiler folder used unless the settings name another, for the running program: see
+// DefaultCompilerFolderFor.
 QString DefaultCompilerFolder();
+
+// The default compiler folder of a program in exeFolder: "compiler/bin" beside it where the
+// build places the driver, else the folder an installed program's package puts it in
+// (<prefix>/lib/velmora/compiler/bin for a program in <prefix>/bin, wherever the prefix lies);
+// when neither holds a "gcc", the folder beside the program, where the user is told to put one.
+QString DefaultCompilerFolderFor(const QString &exeFolder);

@@ -133,6 +133,10 @@ private:
     }
     void append(const char *data, size_t n)
     {
+        // An empty view may carry no pointer at all, and memcpy from null is undefined even
+        // for no bytes.
+        if (n == 0)
+            return;
         reserve(n);
         std::memcpy(fData + fSize, data, n);
         fSize += n;

@@ -1,5 +1,7 @@
 #include "shell/Settings.h"
 
+#include "generation/CompilerSetup.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +53,7 @@ QString ExeFolder()
 TSettings TSettings::Defaults()
 {
     TSettings s;
-    s.KatGCC = ExeFolder() + QStringLiteral("compiler/bin");
+    s.KatGCC = DefaultCompilerFolderFor(ExeFolder());
     s.PlikNaglowka = ExeFolder() + QStringLiteral("print-header.wmf");
     return s;
 }

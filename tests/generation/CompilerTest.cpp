@@ -1,4 +1,5 @@
 #include "generation/Compiler.h"
+#include "generation/CompilerSetup.h"
 #include "generation/Headers.h"
 #include "model/Error.h"
 #include "model/Project.h"
@@ -75,6 +76,43 @@ TEST(CompilerDriver, ErrorFileBesideTheProject)
         EXPECT_EQ(ErrorFilePath(QString::fromUtf8(project), QString::fromUtf8(out)),
                   QString::fromUtf8(expected))
             << project;
+}
+
+// Where the default compiler folder is found: the build tree keeps the driver beside the
+// programs, an installed (or merely unpacked) package in lib/velmora under the same prefix.
+TEST(CompilerDriver, DefaultFolderBesideTheProgramOrInstalled)
+{
+    struct TCase
+    {
+        const char *name;
+        QStringList drivers; // driver files to create, relative to the root
+        const char *expected;
+    };
+    const TCase cases[] = {
+        {"build tree", {"usr/bin/compiler/bin/gcc"}, "usr/bin/compiler/bin"},
+        {"installed", {"usr/lib/velmora/compiler/bin/gcc"}, "usr/lib/velmora/compiler/bin"},
+        {"both: the one beside wins",
+         {"usr/bin/compiler/bin/gcc", "usr/lib/velmora/compiler/bin/gcc"},
+         "usr/bin/compiler/bin"},
+        {"folder without a driver is passed over",
+         {"usr/bin/compiler/bin/cc", "usr/lib/velmora/compiler/bin/gcc"},
+         "usr/lib/velmora/compiler/bin"},
+        {"none: beside the program", {}, "usr/bin/compiler/bin"},
+    };
+    for (const TCase &c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        QDir(root.path()).mkpath(QStringLiteral("usr/bin"));
+        for (const QString &driver : c.drivers) {
+            const QString path = root.filePath(driver);
+            QDir().mkpath(QFileInfo(path).path());
+            writeFile(path, "#!/bin/sh\n");
+        }
+        for (const QString &exe :
+             {root.filePath(QStringLiteral("usr/bin")), root.filePath(QStringLiteral("usr/bin/"))})
+            EXPECT_EQ(DefaultCompilerFolderFor(exe), root.filePath(QString::fromUtf8(c.expected)))
+                << c.name << " " << exe.toStdString();
+    }
 }
 
 // Compiles the (empty) current project with a stand-in compiler that records its arguments,

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks a Debian package of Velmora without installing it: unpacks it into a temporary root
+# with dpkg -x, checks where its files lie and what it depends on, then runs velmora-cli from
+# that root: a new project, its C source and an ARM compile with the compiler folder the
+# program finds by itself in the package (no --compiler-dir).
+# Usage: deb_test.sh PACKAGE.deb
+set -euo pipefail
+deb="${1:?usage: deb_test.sh PACKAGE.deb}"
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+dpkg -x "$deb" "$root"
+for f in usr/bin/velmora usr/bin/velmora-cli usr/lib/velmora/compiler/bin/gcc; do
+    [ -x "$root/$f" ] || fail "$f missing or not executable"
+done
+for f in usr/share/applications/velmora.desktop \
+    usr/share/icons/hicolor/scalable/apps/velmora.svg \
+    usr/share/mime/packages/velmora.xml; do
+    [ -f "$root/$f" ] || fail "$f missing"
+done
+# The driver belongs beside the libraries, not among the commands.
+[ ! -e "$root/usr/bin/compiler" ] || fail "usr/bin/compiler should not exist"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in gcc-arm-linux-gnueabi libc6-dev-armel-cross libqt6core6 libqt6widgets6; do
+    grep -qE "(^|, )$p( |,|$)" <<< "$depends" || fail "Depends lacks $p: $depends"
+done
+
+cli="$root/usr/bin/velmora-cli"
+work="$root/praca z odstępem"
+mkdir -p "$work"
+"$cli" new "$work/nowy.prg" || fail "velmora-cli new"
+"$cli" generate "$work/nowy.prg" -o "$work/nowy.c" || fail "velmora-cli generate"
+[ -s "$work/nowy.c" ] || fail "no C source written"
+"$cli" compile "$work/nowy.prg" || fail "velmora-cli compile"
+so=$(find "$work" -maxdepth 1 -name '*.so' | head -n 1)
+[ -n "$so" ] || fail "compile wrote no .so: $(ls "$work")"
+file "$so" | grep -q 'ELF 32-bit LSB shared object, ARM' || fail "not an ARM object: $(file "$so")"
+echo "package test passed: $deb"
