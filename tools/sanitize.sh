@@ -19,5 +19,8 @@ cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target velmora_head
 # test that made it.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest -L headless --output-on-failure -j2 \
+# The real ARM compilations and the PDF of the maximal project spend their time in the
+# cross-compiler and the PDF tools, not in our code; the normal run covers them.
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest -L headless \
+    -E '^(test_generation_arm_compile|test_printing_cli)$' --output-on-failure -j2 \
     --timeout 3000 "$@") | tee "$build/ctest.log"
