@@ -172,7 +172,8 @@ void CliCheckTest::exitCodes_data()
 
     QFile damaged(fDir.filePath(QStringLiteral("damaged.prg")));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray("VLM\x01 not a project", 20));
+    static const char damagedBytes[] = "VLM\x01 not a project";
+    damaged.write(damagedBytes, sizeof damagedBytes - 1);
     damaged.close();
     // A real project cut in half.
     threeGroups();
