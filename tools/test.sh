@@ -3,14 +3,17 @@
 # runs the headless tests again with the sanitizers, gives each fuzz target a short run on its
 # seeds and checks the Debian package.
 #
-# The suite decides the exit code. The sanitizer run, the fuzz runs and the package check
-# follow it and print "!! ... failed" with their logs when they fail; they become blocking
-# again (STRICT_EXTRAS=1 makes them so now) once they have passed on the current tree.
+# The suite and its sanitizer run decide the exit code. The fuzz runs and the package check
+# follow them and print "!! ... failed" with their logs when they fail; they become blocking
+# (STRICT_EXTRAS=1 makes them so now) once they have passed on the current tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 1500) | tee build/ctest.log
+# The headless tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in the
+# build the fuzz targets share.
+bash tools/sanitize.sh
 
 failed_extras=()
 extra()
@@ -28,9 +31,6 @@ package_check()
     local deb
     deb=$(bash tools/package.sh | tail -n 1) && bash tests/package/deb_test.sh "$deb"
 }
-# The headless tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in the
-# build the fuzz targets share.
-extra "sanitizer run of the headless tests" bash tools/sanitize.sh
 extra "fuzz runs" bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
 # The Debian package, unpacked and used from a temporary root.
 extra "Debian package check" package_check
