@@ -2,6 +2,8 @@
 // cleaned drawing that still carries a script, is not.
 #include "link/CrossMap.h"
 
+#include <QByteArray>
+
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -21,8 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (e->Kind() == TCMElement::Detector)
             (void)static_cast<const TCMDetector &>(*e).IsOn();
     }
+    // A script element, not any element whose name starts with "script".
     const QByteArray svg = map.Svg();
-    if (svg.contains("<script"))
-        std::abort();
+    for (qsizetype at = svg.indexOf("<script"); at >= 0; at = svg.indexOf("<script", at + 1)) {
+        const qsizetype after = at + 7;
+        if (after >= svg.size())
+            std::abort();
+        const char c = svg.at(after);
+        if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            std::abort();
+    }
     return 0;
 }
