@@ -16,7 +16,9 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: a static one would be torn down at exit after Qt's own thread storage,
+    // which crashes in the font cache.
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 
