@@ -3,9 +3,9 @@
 # runs the headless tests again with the sanitizers, gives each fuzz target a short run on its
 # seeds and checks the Debian package.
 #
-# The suite and its sanitizer run decide the exit code. The fuzz runs and the package check
+# The suite, its sanitizer run and the package check decide the exit code. The fuzz runs
 # follow them and print "!! ... failed" with their logs when they fail; they become blocking
-# (STRICT_EXTRAS=1 makes them so now) once they have passed on the current tree.
+# (STRICT_EXTRAS=1 makes them so now) once the newest targets have had longer clean runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -26,14 +26,10 @@ extra()
         failed_extras+=("$name")
     fi
 }
-package_check()
-{
-    local deb
-    deb=$(bash tools/package.sh | tail -n 1) && bash tests/package/deb_test.sh "$deb"
-}
 extra "fuzz runs" bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
 # The Debian package, unpacked and used from a temporary root.
-extra "Debian package check" package_check
+deb=$(bash tools/package.sh | tail -n 1)
+bash tests/package/deb_test.sh "$deb"
 
 if [ ${#failed_extras[@]} -gt 0 ]; then
     echo "!! failed after the suite: ${failed_extras[*]}"
