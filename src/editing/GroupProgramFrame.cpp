@@ -799,7 +799,10 @@ void TfrFazy::AddPhase()
         Questions().error(TooManyPhases);
         return;
     }
-    StorePhaseParts(); // a failing text stays in its field; the new phase starts empty anyway
+    // The page shows the new phase next: a text that failed its check would be lost with the
+    // fields, so the phase stays until it is mended.
+    if (!StorePhaseParts())
+        return;
     GPE::AddPhase(*pr);
     fFaza = pr->IleFaz;
     BuildPhaseTabs();

@@ -565,6 +565,13 @@ void ProgramFramesTest::syntaxChecksOnPhaseSwitch()
         g->Pages()->setCurrentIndex(1);
         QCOMPARE(g->Pages()->currentIndex(), 0);
         QCOMPARE(fShown.count, 2);
+        // Nor is a phase added over it: the broken text stays where it can be mended.
+        QTest::mouseClick(g->AddPhaseButton(), Qt::LeftButton);
+        QCOMPARE(fShown.count, 3);
+        QCOMPARE(g->PhaseTabs()->count(), 3);
+        QCOMPARE(where == 0 ? g->AfterChoice()->toPlainText()
+                            : cell(g->Choices(), 1, TfrFazy::ColWarunek),
+                 broken);
     } else {
         QCOMPARE(fShown.count, 0);
         QCOMPARE(g->Faza(), 3);
