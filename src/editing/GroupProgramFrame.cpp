@@ -410,6 +410,7 @@ void TfrFazy::Execute(int position)
     for (int g = 1; g <= groups; ++g)
         fGroupTabs->addTab(QStringLiteral("%1 [%2]").arg(AnsiToText(Grupy[g].Nazwa)).arg(g));
     fGroupTabs->setCurrentIndex(0);
+    fGroupTabs->setMinimumHeight(fGroupTabs->sizeHint().height());
     fGroupTabs->blockSignals(false);
     fGroupDetails->setEnabled(groups > 0);
     LoadGroup();
@@ -427,6 +428,9 @@ void TfrFazy::BuildPhaseTabs()
         fPhaseTabs->addTab(QStringLiteral("[%1]").arg(f));
     if (pr->IleFaz > 0)
         fPhaseTabs->setCurrentIndex(fFaza - 1);
+    // The bar was laid out empty; it keeps the height of its tabs from now on.
+    fPhaseTabs->setMinimumHeight(
+        std::max(fPhaseTabs->minimumHeight(), fPhaseTabs->sizeHint().height()));
     fChangingTab = false;
 }
 

@@ -206,6 +206,9 @@ void ProgramFramesTest::pagesByProgramKind()
     QVERIFY(dynamic_cast<TProgramNotEditedFrame *>(w->Page(5))); // TRENDS
     QVERIFY(!w->HasChange());
     TfrFazy *g = groupFrame();
+    w->Pages()->setCurrentIndex(GroupPage);
+    // The phase tabs are laid out with their height, not the empty bar's.
+    QVERIFY(g->PhaseTabs()->height() >= g->PhaseTabs()->sizeHint().height());
     QCOMPARE(g->PhaseTabs()->count(), 3);
     QCOMPARE(g->PhaseTabs()->tabText(0), QStringLiteral("[1]"));
     QCOMPARE(g->GroupTabs()->tabText(0), QStringLiteral("Grupa1 [1]"));
