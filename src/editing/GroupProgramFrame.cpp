@@ -424,7 +424,7 @@ void TfrFazy::BuildPhaseTabs()
     fChangingTab = true;
     while (fPhaseTabs->count() > 0)
         fPhaseTabs->removeTab(0);
-    for (int f = 1; f <= pr->IleFaz; ++f)
+    for (int f = 1; f <= std::min<int>(pr->IleFaz, MaxFaz); ++f)
         fPhaseTabs->addTab(QStringLiteral("[%1]").arg(f));
     if (pr->IleFaz > 0)
         fPhaseTabs->setCurrentIndex(fFaza - 1);

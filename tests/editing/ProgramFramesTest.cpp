@@ -111,6 +111,8 @@ private Q_SLOTS:
     void cancelLeavesTheProjectAsItWas();
     void okStoresEveryPageAndMarksTheStep();
     void groupPageSetsPeriodsUpByType();
+    void periodTimeCell_data();
+    void periodTimeCell();
     void labelCellsPainted_data();
     void labelCellsPainted();
     void thirtyThirdPhaseRefused();
@@ -372,6 +374,53 @@ void ProgramFramesTest::groupPageSetsPeriodsUpByType()
     QCOMPARE(int(copy.Okres[11].K), 17);
     // Showing a group is no edit.
     QVERIFY(!g->HasChange());
+}
+
+void ProgramFramesTest::periodTimeCell_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("above 255 refused, the cell keeps its value") << "300"
+                                                                 << "9" << true;
+    QTest::newRow("at most three digits") << "1234"
+                                          << "123" << false;
+    QTest::newRow("digits only") << "1x2"
+                                 << "12" << false;
+    QTest::newRow("the largest") << "255"
+                                 << "255" << false;
+    QTest::newRow("empty taken, stored as 0") << ""
+                                              << "" << false;
+}
+
+void ProgramFramesTest::periodTimeCell()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    TfProgramowanie *w = open();
+    TfrFazy *g = groupFrame();
+    w->Pages()->setCurrentIndex(GroupPage);
+    g->Pages()->setCurrentIndex(1);
+    QTableWidget *grid = g->Periods();
+    QTableWidgetItem *item = grid->item(3, TfrFazy::ColT);
+    grid->setCurrentItem(item);
+    grid->editItem(item);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, typed);
+    // Leaving the cell takes the value.
+    grid->setCurrentCell(4, TfrFazy::ColT);
+    QVERIFY(!grid->indexWidget(grid->model()->index(3, TfrFazy::ColT)));
+    QCOMPARE(item->text(), shown);
+    QCOMPARE(fLog.errors,
+             refused ? QStringList{QStringLiteral("Wartość powinna być z przedziału od 0 do 255")}
+                     : QStringList());
+    QTest::mouseClick(w->OkButton(), Qt::LeftButton);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(int(groupProgram().Grupy[1].Okres[4].T), shown.toInt());
 }
 
 void ProgramFramesTest::labelCellsPainted_data()
