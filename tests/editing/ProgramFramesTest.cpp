@@ -14,6 +14,7 @@
 #include "model/Tables.h"
 #include "shell/Kreator.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void syntaxChecksOnPhaseSwitch();
     void failingChecksKeepTheWindowOpen();
     void flashingYellowDefaults();
+    void editButtonsOpenTheConditionEditor_data();
+    void editButtonsOpenTheConditionEditor();
 
 private:
     TfProgramowanie *open();
@@ -676,6 +679,46 @@ void ProgramFramesTest::flashingYellowDefaults()
     QCOMPARE(g->Tmin()->value(), 255);
     QTest::mouseClick(g->TmaxLargest(), Qt::LeftButton);
     QCOMPARE(g->Tmax()->value(), 255);
+}
+
+void ProgramFramesTest::editButtonsOpenTheConditionEditor_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("OK puts the text back") << true;
+    QTest::newRow("Anuluj keeps the text") << false;
+}
+
+void ProgramFramesTest::editButtonsOpenTheConditionEditor()
+{
+    QFETCH(bool, accepted);
+    QList<TEditorKind> kinds;
+    QStringList given;
+    TfrFazy::TTextEditor previous =
+        TfrFazy::SetTextEditor([&](QWidget *, TEditorKind kind, QString &text) {
+            kinds << kind;
+            given << text;
+            if (accepted)
+                text = QStringLiteral("return 1;");
+            return accepted;
+        });
+    TfProgramowanie *w = open();
+    TfrFazy *g = groupFrame();
+    w->Pages()->setCurrentIndex(GroupPage);
+    auto *rowButton =
+        qobject_cast<QAbstractButton *>(g->Choices()->cellWidget(0, TfrFazy::ColWarunekEdit));
+    QVERIFY(rowButton);
+    QTest::mouseClick(rowButton, Qt::LeftButton);
+    // "Po wybraniu fazy:" is code: its button sits beside the field.
+    auto *codeButton = g->AfterChoice()->parentWidget()->findChild<QAbstractButton *>();
+    QVERIFY(codeButton);
+    QTest::mouseClick(codeButton, Qt::LeftButton);
+    TfrFazy::SetTextEditor(std::move(previous));
+    QCOMPARE(kinds, (QList<TEditorKind>{ekWarunek, ekKod}));
+    QCOMPARE(given, (QStringList{QStringLiteral("return Grupa1_K == 1;"), QString()}));
+    QCOMPARE(cell(g->Choices(), 0, TfrFazy::ColWarunek),
+             accepted ? QStringLiteral("return 1;") : QStringLiteral("return Grupa1_K == 1;"));
+    QCOMPARE(g->AfterChoice()->toPlainText(), accepted ? QStringLiteral("return 1;") : QString());
+    QVERIFY(g->HasChange());
 }
 
 QTEST_MAIN(ProgramFramesTest)
