@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void syntaxChecksOnPhaseSwitch();
     void failingChecksKeepTheWindowOpen();
     void flashingYellowDefaults();
+    void programWithoutPhasesOrGroups();
     void editButtonsOpenTheConditionEditor_data();
     void editButtonsOpenTheConditionEditor();
 
@@ -679,6 +681,38 @@ void ProgramFramesTest::flashingYellowDefaults()
     QCOMPARE(g->Tmin()->value(), 255);
     QTest::mouseClick(g->TmaxLargest(), Qt::LeftButton);
     QCOMPARE(g->Tmax()->value(), 255);
+}
+
+void ProgramFramesTest::programWithoutPhasesOrGroups()
+{
+    TProgramGrupowy &p = groupProgram();
+    p.IleFaz = 0;
+    p.Fazy[1].Opis = "left beyond the count";
+    rc.IloscGrup = 0;
+    TfProgramowanie *w = open();
+    TfrFazy *g = groupFrame();
+    w->Pages()->setCurrentIndex(GroupPage);
+    QCOMPARE(g->PhaseTabs()->count(), 0);
+    QVERIFY(!g->PhaseGroupsBox()->isVisible());
+    QVERIFY(!g->Choices()->isVisible());
+    QVERIFY(!g->RemovePhaseButton()->isEnabled());
+    QCOMPARE(g->GroupTabs()->count(), 0);
+    g->Pages()->setCurrentIndex(1);
+    QCOMPARE(g->Pages()->currentIndex(), 1);
+    QVERIFY(!g->Periods()->isEnabled());
+    g->Pages()->setCurrentIndex(0);
+
+    QTest::mouseClick(g->AddPhaseButton(), Qt::LeftButton);
+    QCOMPARE(g->PhaseTabs()->count(), 1);
+    QVERIFY(g->PhaseGroupsBox()->isVisible());
+    QVERIFY(g->Choices()->isVisible());
+    QCOMPARE(g->Choices()->rowCount(), 1);
+    QVERIFY(g->Description()->text().isEmpty());
+    g->Description()->setText(QStringLiteral("Jedyna"));
+    QTest::mouseClick(w->OkButton(), Qt::LeftButton);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(int(groupProgram().IleFaz), 1);
+    QCOMPARE(groupProgram().Fazy[1].Opis, QByteArray("Jedyna"));
 }
 
 void ProgramFramesTest::editButtonsOpenTheConditionEditor_data()
