@@ -3,6 +3,7 @@
 #include "editing/GroupsWindow.h"
 #include "editing/IntergreenMatrixWindow.h"
 #include "editing/DetectorsWindow.h"
+#include "editing/ProgrammingWindow.h"
 #include "equipment/CommunicationDialog.h"
 #include "equipment/EquipmentWindow.h"
 #include "equipment/Outs24VWindow.h"
@@ -205,7 +206,7 @@ void Tm::createCommands()
     // The guided steps; a step whose editor is not part of this program yet stays disabled.
     for (int i = 0; i < TKreator::StepCount; ++i) {
         // The steps whose editors are part of this program; the others come later.
-        const bool available = i <= 1 || (i >= 3 && i <= 7);
+        const bool available = i <= 1 || (i >= 3 && i <= 8);
         a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
         connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
         fStepActions << a;
@@ -404,6 +405,14 @@ void Tm::RunStep(int step)
         if (ShowOuts24VWindow(this)) {
             fSession.Kreator().SetMenu(true);
             TworzNazwy();
+        }
+        break;
+    case 8:
+        // The window marks the project changed itself when it stores the pages.
+        if (TfProgramowanie::Execute(this, GetCurrentProject(),
+                                     [this] { fSession.Kreator().SetMenu(true); })) {
+            TworzNazwy();
+            fSummary->Refresh(fSession.FileName());
         }
         break;
     default:
