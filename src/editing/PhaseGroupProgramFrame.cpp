@@ -132,6 +132,67 @@ private:
     QAbstractItemView *fView;
 };
 
+// The "Faza" cell of a condition: a drop-down of the empty choice and the phase numbers, made
+// only while the cell is edited (a grid of 32 drop-downs would be rebuilt on every tab).
+class TTargetDelegate : public QStyledItemDelegate
+{
+public:
+    TTargetDelegate(QObject *parent, std::function<int()> phaseCount)
+        : QStyledItemDelegate(parent), fPhaseCount(std::move(phaseCount))
+    {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        auto *editor = new QComboBox(parent);
+        editor->addItem(QString());
+        for (int f = 1; f <= fPhaseCount(); ++f)
+            editor->addItem(QString::number(f));
+        connect(editor, &QComboBox::activated, editor, [this, editor] {
+            auto *self = const_cast<TTargetDelegate *>(this);
+            Q_EMIT self->commitData(editor);
+            Q_EMIT self->closeEditor(editor);
+        });
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *combo = static_cast<QComboBox *>(editor);
+        combo->setCurrentIndex(std::max(0, combo->findText(index.data().toString())));
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    std::function<int()> fPhaseCount;
+};
+
+// Phase tabs are at least 30 pixels wide, so that "[1]" is easy to hit.
+class TPhaseTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.setWidth(std::max(size.width(), 30));
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::minimumTabSizeHint(index);
+        size.setWidth(std::max(size.width(), 30));
+        return size;
+    }
+};
+
 // Opens the detectors dialog on a click anywhere in the list, also when it is empty.
 class TClickFilter : public QObject
 {
@@ -177,10 +238,9 @@ TProgFazFrame::TProgFazFrame(QWidget *parent, TProject &project, TProgram &progr
     fProgram->IleFaz = quint8(std::min<int>(fProgram->IleFaz, MaxFaz));
     fDestPhase = DestinationBeside(fCurrentPhase, 2, fProgram->IleFaz);
 
-    fTabs = new QTabBar(this);
+    fTabs = new TPhaseTabBar(this);
     fTabs->setExpanding(false);
     fTabs->setUsesScrollButtons(true);
-    fTabs->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 30px; }"));
     fAdd = new QPushButton(QStringLiteral("Dodaj fazę"), this);
     fRemove = new QPushButton(QStringLiteral("Usuń fazę"), this);
     for (QPushButton *b : {fAdd, fRemove})
@@ -283,13 +343,25 @@ QWidget *TProgFazFrame::buildPhasePage()
     fConditions->setHorizontalHeaderLabels(
         {QStringLiteral("Warunek"), QStringLiteral("Faza"), QString()});
     fConditions->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    fConditions->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    fConditions->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    fConditions->setColumnWidth(
+        1, fConditions->fontMetrics().horizontalAdvance(QStringLiteral("Faza")) + 36);
     fConditions->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
     fConditions->setColumnWidth(2, 28);
     fConditions->setMinimumHeight(100);
+    fConditions->setItemDelegateForColumn(
+        1, new TTargetDelegate(fConditions, [this] { return int(fProgram->IleFaz); }));
     connect(fConditions, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!fUpdatingView && item->column() == 0)
+        if (fUpdatingView)
+            return;
+        if (item->column() == 0)
             conditionTextEdited(item->row() + 1);
+        else if (item->column() == 1)
+            conditionTargetChosen(item->row() + 1, item->text().toInt());
+    });
+    connect(fConditions, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == 2)
+            EditCondition(row + 1);
     });
 
     fDetectors = new QListWidget(page);
@@ -495,11 +567,6 @@ void TProgFazFrame::HideRefusal()
     fRefusal->hide();
 }
 
-QComboBox *TProgFazFrame::ConditionTarget(int row) const
-{
-    return qobject_cast<QComboBox *>(fConditions->cellWidget(row - 1, 1));
-}
-
 void TProgFazFrame::UpdateView()
 {
     const bool wasUpdating = fUpdatingView;
@@ -558,32 +625,27 @@ void TProgFazFrame::fillConditions()
     const int rows = ConditionRows(choices, phases);
     fConditions->clearContents();
     fConditions->setRowCount(rows);
+    const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
     for (int row = 1; row <= rows; ++row) {
-        const bool runs = ConditionRuns(row, phases);
-        auto *text = new QTableWidgetItem(AnsiToText(choices[row].Warunek));
-        auto *target = new QComboBox(fConditions);
-        target->addItem(QString(), 0);
-        for (int f = 1; f <= phases; ++f)
-            target->addItem(QString::number(f), f);
         const int stored = choices[row].Faza;
-        target->setCurrentIndex(stored >= 1 && stored <= phases ? stored : 0);
-        auto *more = new QPushButton(QStringLiteral("..."), fConditions);
-        more->setAutoDefault(false);
-        if (!runs) {
-            text->setFlags(Qt::ItemIsSelectable);
-            text->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
-            text->setToolTip(SurplusHint);
-            target->setEnabled(false);
-            target->setToolTip(SurplusHint);
-            more->setEnabled(false);
+        auto *text = new QTableWidgetItem(AnsiToText(choices[row].Warunek));
+        auto *target = new QTableWidgetItem(
+            stored >= 1 && stored <= phases ? QString::number(stored) : QString());
+        target->setTextAlignment(Qt::AlignCenter);
+        auto *more = new QTableWidgetItem(QStringLiteral("..."));
+        more->setTextAlignment(Qt::AlignCenter);
+        more->setFlags(Qt::ItemIsEnabled);
+        more->setToolTip(QStringLiteral("Edytor warunków"));
+        if (!ConditionRuns(row, phases)) {
+            for (QTableWidgetItem *item : {text, target, more}) {
+                item->setFlags(Qt::NoItemFlags);
+                item->setForeground(greyed);
+                item->setToolTip(SurplusHint);
+            }
         }
         fConditions->setItem(row - 1, 0, text);
-        fConditions->setCellWidget(row - 1, 1, target);
-        fConditions->setCellWidget(row - 1, 2, more);
-        connect(target, &QComboBox::activated, this, [this, row, target](int index) {
-            conditionTargetChosen(row, target->itemData(index).toInt());
-        });
-        connect(more, &QPushButton::clicked, this, [this, row] { EditCondition(row); });
+        fConditions->setItem(row - 1, 1, target);
+        fConditions->setItem(row - 1, 2, more);
     }
     fUpdatingView = wasUpdating;
 }
@@ -603,9 +665,17 @@ void TProgFazFrame::reloadConditionsLater()
 
 void TProgFazFrame::conditionTargetChosen(int row, int target)
 {
+    if (!ConditionRuns(row, fProgram->IleFaz))
+        return;
     TWybory &choices = fProgram->Fazy[fCurrentPhase].Wybor;
     if (choices[row].Faza == target && target != 0)
         return;
+    if (target == 0 && row > PhaseChoices::Count(choices)) {
+        // The row for a new condition: nothing stored to remove.
+        choices[row].Faza = 0;
+        reloadConditionsLater();
+        return;
+    }
     SetConditionTarget(choices, row, target);
     SetHasChange(true);
     reloadConditionsLater();
@@ -734,6 +804,8 @@ void TProgFazFrame::SetDestPhase(int phase)
 
 void TProgFazFrame::SetEditorType(TEditorType type)
 {
+    if (type == etGrid && fEditorType != etGrid)
+        fGridModel->Reload(); // the diagram may have moved times since the grid was filled
     fEditorType = type;
     showEditor();
 }
@@ -748,8 +820,6 @@ void TProgFazFrame::showEditor()
     if (fEditorType == etStripes) {
         updateEditorStripes();
     } else {
-        // The diagram may have moved times since the grid was filled.
-        fGridModel->Reload();
         layoutGrid();
     }
 }

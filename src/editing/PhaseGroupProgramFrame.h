@@ -78,7 +78,6 @@ public:
     QLineEdit *Description() const { return fDescription; }
     QLineEdit *ConditionField(int i) const { return fConditionFields[size_t(i)]; }
     QTableWidget *Conditions() const { return fConditions; }
-    QComboBox *ConditionTarget(int row) const;
     QListWidget *Detectors() const { return fDetectors; }
     QTableWidget *Periods() const { return fPeriods; }
     QCheckBox *Option(int i) const { return fOptions[size_t(i)]; }

@@ -498,14 +498,20 @@ void PhaseGroupFrameTest::conditionsGrid()
     TProgFazFrame *f = page();
     QTableWidget *grid = f->Conditions();
     QCOMPARE(grid->rowCount(), 4);
-    QVERIFY(f->ConditionTarget(3)->isEnabled());
-    QVERIFY(!f->ConditionTarget(4)->isEnabled());
+    QVERIFY(grid->item(2, 1)->flags() & Qt::ItemIsEditable);
+    QVERIFY(!(grid->item(3, 1)->flags() & Qt::ItemIsEnabled));
     QVERIFY(!(grid->item(3, 0)->flags() & Qt::ItemIsEditable));
     QVERIFY(!grid->item(3, 0)->toolTip().isEmpty());
-    QCOMPARE(f->ConditionTarget(2)->currentText(), QStringLiteral("3"));
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("3"));
 
-    // The empty target of the middle condition removes only that one.
-    QComboBox *target = f->ConditionTarget(2);
+    // The empty target of the middle condition removes only that one, chosen in the cell's
+    // drop-down.
+    grid->setCurrentCell(1, 1);
+    grid->editItem(grid->item(1, 1));
+    auto *target = grid->viewport()->findChild<QComboBox *>();
+    QVERIFY(target);
+    QCOMPARE(target->count(), 4); // the empty choice and phases 1..3
+    QCOMPARE(target->currentText(), QStringLiteral("3"));
     target->setCurrentIndex(0);
     Q_EMIT target->activated(0);
     QTest::qWait(0);
