@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace PhaseGroupEditing;
 
@@ -687,6 +688,11 @@ void TProgFazFrame::conditionTextEdited(int row)
     if (!item || !ConditionRuns(row, fProgram->IleFaz))
         return;
     TWybory &choices = fProgram->Fazy[fCurrentPhase].Wybor;
+    if (!IsAnsiRepresentable(item->text())) {
+        // The program keeps 8-bit texts: the stored condition comes back.
+        reloadConditionsLater();
+        return;
+    }
     const TAnsiString text = TextToAnsi(item->text().trimmed());
     if (text == choices[row].Warunek)
         return;
@@ -752,6 +758,12 @@ void TProgFazFrame::periodEdited(int column)
     const std::optional<quint8> value = ParseByteCell(item->text());
     if (!value)
         return;
+    if (item->text() != QString::number(*value)) {
+        // An emptied cell shows the 0 it stores.
+        const bool wasUpdating = std::exchange(fUpdatingView, true);
+        item->setText(QString::number(*value));
+        fUpdatingView = wasUpdating;
+    }
     quint8 &stored = fProgram->Fazy[fCurrentPhase].Okresy[column + 1];
     if (stored != *value) {
         stored = *value;

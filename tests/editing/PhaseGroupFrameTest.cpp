@@ -299,6 +299,7 @@ void PhaseGroupFrameTest::byteCellsRefuseAboveAByte()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(periods ? int(f->Program().Fazy[1].Okresy[3]) : int(f->Program().Fazy[1].TPG[2][1]),
              stored);
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString::number(stored));
 }
 
 void PhaseGroupFrameTest::gripDragWritesTheTransition()
