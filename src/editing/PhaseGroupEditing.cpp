@@ -207,6 +207,19 @@ void SetConditionText(TWybory &choices, int row, const TAnsiString &text)
         choices[row].Warunek = text;
 }
 
+bool MoveCondition(TWybory &choices, int from, int to, int phaseCount)
+{
+    const int movable = std::min({PhaseChoices::Count(choices), phaseCount, MaxWybor});
+    if (from < 1 || to < 1 || from > movable || to > movable || from == to)
+        return false;
+    const TWybor moved = choices[from];
+    const int step = from < to ? 1 : -1;
+    for (int i = from; i != to; i += step)
+        choices[i] = choices[i + step];
+    choices[to] = moved;
+    return true;
+}
+
 bool StoreHoldTime(const TStripesDiagram &diagram, TProgramFazowoGrupowy &program, int c, int d,
                    int index)
 {

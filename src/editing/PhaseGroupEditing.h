@@ -108,6 +108,10 @@ void SetConditionTarget(TWybory &choices, int row, int target);
 // An empty text removes the row's condition; later ones move up.
 void SetConditionText(TWybory &choices, int row, const TAnsiString &text);
 
+// Moves the condition of row `from` to row `to` (1-based), the rows between shifting by one.
+// Only stored conditions the controller runs move; false (nothing changed) otherwise.
+bool MoveCondition(TWybory &choices, int from, int to, int phaseCount);
+
 // --- Transition diagram ---
 // Stores the hold time of the diagram's stripe `index` into TPG[d][index + 1] of phase c, as a
 // byte; a group red in both phases keeps its stored time. True when the stored value changed.

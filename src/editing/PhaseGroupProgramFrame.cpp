@@ -360,6 +360,10 @@ QWidget *TProgFazFrame::buildPhasePage()
         else if (item->column() == 1)
             conditionTargetChosen(item->row() + 1, item->text().toInt());
     });
+    // Rows are moved by their numbers; the grid is rebuilt in the stored order afterwards.
+    fConditions->verticalHeader()->setSectionsMovable(true);
+    connect(fConditions->verticalHeader(), &QHeaderView::sectionMoved, this,
+            [this](int, int from, int to) { conditionMoved(from + 1, to + 1); });
     connect(fConditions, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column == 2)
             EditCondition(row + 1);
@@ -626,6 +630,10 @@ void TProgFazFrame::fillConditions()
     const int rows = ConditionRows(choices, phases);
     fConditions->clearContents();
     fConditions->setRowCount(rows);
+    QHeaderView *numbers = fConditions->verticalHeader();
+    for (int visual = 0; visual < rows; ++visual)
+        if (numbers->logicalIndex(visual) != visual)
+            numbers->moveSection(numbers->visualIndex(visual), visual);
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
     for (int row = 1; row <= rows; ++row) {
         const int stored = choices[row].Faza;
@@ -679,6 +687,15 @@ void TProgFazFrame::conditionTargetChosen(int row, int target)
     }
     SetConditionTarget(choices, row, target);
     SetHasChange(true);
+    reloadConditionsLater();
+}
+
+void TProgFazFrame::conditionMoved(int from, int to)
+{
+    if (fUpdatingView)
+        return;
+    if (MoveCondition(fProgram->Fazy[fCurrentPhase].Wybor, from, to, fProgram->IleFaz))
+        SetHasChange(true);
     reloadConditionsLater();
 }
 

@@ -113,6 +113,7 @@ private:
     void layoutGrid();
     void conditionTargetChosen(int row, int target);
     void conditionTextEdited(int row);
+    void conditionMoved(int from, int to);
     void periodEdited(int column);
     void holdTimeMoved(int index);
     void reloadConditionsLater();

@@ -98,6 +98,10 @@ private Q_SLOTS:
     void conditions();
     void conditionRows_data();
     void conditionRows();
+    void movingConditions_data();
+    void movingConditions();
+    void destinationBesideTheCurrentPhase_data();
+    void destinationBesideTheCurrentPhase();
     void detectors_data();
     void detectors();
     void gridShowsAndStores();
@@ -376,6 +380,58 @@ void PhaseGroupEditingTest::conditionRows()
     QCOMPARE(ConditionRows(w, phases), rows);
     QVERIFY(ConditionRuns(phases, phases));
     QVERIFY(!ConditionRuns(phases + 1, phases));
+}
+
+void PhaseGroupEditingTest::movingConditions_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("phases");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("down") << 1 << 3 << 8 << true << "b:2 c:3 a:1 d:4";
+    QTest::newRow("up") << 4 << 2 << 8 << true << "a:1 d:4 b:2 c:3";
+    QTest::newRow("onto the new row") << 2 << 5 << 8 << false << "a:1 b:2 c:3 d:4";
+    QTest::newRow("a row the controller does not run") << 4 << 1 << 3 << false << "a:1 b:2 c:3 d:4";
+    QTest::newRow("in place") << 2 << 2 << 8 << false << "a:1 b:2 c:3 d:4";
+}
+
+void PhaseGroupEditingTest::movingConditions()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, phases);
+    QFETCH(bool, moved);
+    QFETCH(QString, after);
+    TWybory w;
+    const QByteArray names = "abcd";
+    for (int i = 1; i <= 4; ++i)
+        w[i] = {quint8(i), names.mid(i - 1, 1)};
+    QCOMPARE(MoveCondition(w, from, to, phases), moved);
+    QCOMPARE(choices(w), after);
+}
+
+void PhaseGroupEditingTest::destinationBesideTheCurrentPhase_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("destination");
+    QTest::addColumn<int>("phases");
+    QTest::addColumn<int>("result");
+    QTest::newRow("kept") << 2 << 3 << 3 << 3;
+    QTest::newRow("on the current: the one before") << 3 << 3 << 3 << 2;
+    QTest::newRow("on the first: phase 2") << 1 << 1 << 3 << 2;
+    QTest::newRow("beyond the phases") << 2 << 5 << 3 << 1;
+    QTest::newRow("one phase: none") << 1 << 2 << 1 << 0;
+}
+
+void PhaseGroupEditingTest::destinationBesideTheCurrentPhase()
+{
+    QFETCH(int, current);
+    QFETCH(int, destination);
+    QFETCH(int, phases);
+    QFETCH(int, result);
+    QCOMPARE(DestinationBeside(current, destination, phases), result);
 }
 
 void PhaseGroupEditingTest::detectors_data()

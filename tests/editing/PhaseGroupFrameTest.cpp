@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -533,6 +534,14 @@ void PhaseGroupFrameTest::conditionsGrid()
     QTest::qWait(0);
     QCOMPARE(QString::fromLatin1(f->Program().Fazy[1].Wybor[1].Warunek), QStringLiteral("c"));
     QCOMPARE(grid->rowCount(), 3); // "c", "d" and the row for a new one
+
+    // Dragging a row number moves its condition; the grid shows the stored order again.
+    grid->verticalHeader()->moveSection(0, 1);
+    QTest::qWait(0);
+    QCOMPARE(QString::fromLatin1(f->Program().Fazy[1].Wybor[1].Warunek), QStringLiteral("d"));
+    QCOMPARE(QString::fromLatin1(f->Program().Fazy[1].Wybor[2].Warunek), QStringLiteral("c"));
+    QCOMPARE(grid->verticalHeader()->logicalIndex(0), 0);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("d"));
 }
 
 void PhaseGroupFrameTest::optionsSetTheirOwnBit_data()
