@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,7 +195,8 @@ protected:
     }
 };
 
-// Opens the detectors dialog on a click anywhere in the list, also when it is empty.
+// Opens the detectors dialog on a click anywhere in the list, also when it is empty, and on
+// Enter or Space.
 class TClickFilter : public QObject
 {
 public:
@@ -207,6 +209,13 @@ public:
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             fOnClick();
             return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                fOnClick();
+                return true;
+            }
         }
         return false;
     }
@@ -371,8 +380,9 @@ QWidget *TProgFazFrame::buildPhasePage()
 
     fDetectors = new QListWidget(page);
     fDetectors->setToolTip(QStringLiteral("Kliknij, aby wybrać detektory"));
-    fDetectors->viewport()->installEventFilter(
-        new TClickFilter(fDetectors, [this] { ChooseDetectors(); }));
+    auto *opener = new TClickFilter(fDetectors, [this] { ChooseDetectors(); });
+    fDetectors->viewport()->installEventFilter(opener);
+    fDetectors->installEventFilter(opener);
 
     fPeriods = new QTableWidget(1, MaxOkresyFG, page);
     fPeriods->setHorizontalHeaderLabels({QStringLiteral("MIN"), QStringLiteral("1"),

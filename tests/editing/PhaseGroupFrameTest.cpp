@@ -470,7 +470,10 @@ void PhaseGroupFrameTest::detectorsLimit()
     QCOMPARE(f->Detectors()->count(), 1);
     for (int i = 1; i <= chosen; ++i)
         fChosenDetectors << QStringLiteral("D%1").arg(i);
-    QTest::mouseClick(f->Detectors()->viewport(), Qt::LeftButton);
+    if (accepted)
+        QTest::mouseClick(f->Detectors()->viewport(), Qt::LeftButton);
+    else
+        QTest::keyClick(f->Detectors(), Qt::Key_Return);
     const TFazyFaza &phase = f->Program().Fazy[1];
     if (accepted) {
         QVERIFY(fLog.other.isEmpty());
