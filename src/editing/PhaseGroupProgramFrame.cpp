@@ -118,7 +118,18 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
+        auto *line = static_cast<QLineEdit *>(editor);
+        const QString value = index.data(Qt::EditRole).toString();
+        // The view hands every stored keystroke back here: what is being typed stays.
+        const bool opening = !line->property("filled").toBool();
+        const std::optional<quint8> typed = ParseByteCell(line->text());
+        if (!opening && typed && QString::number(*typed) == value)
+            return;
+        line->setText(value);
+        if (opening) {
+            line->setProperty("filled", true);
+            line->selectAll(); // typing into a cell replaces its value
+        }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,

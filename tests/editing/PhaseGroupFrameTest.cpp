@@ -60,7 +60,7 @@ void clickBox(QCheckBox *box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
-// The editor of a byte cell, its text selected.
+// The editor of a byte cell (it opens with its text selected).
 QLineEdit *openCell(QAbstractItemView *view, const QModelIndex &index)
 {
     view->setCurrentIndex(index); // opens the editor in a view that edits on every trigger
@@ -69,8 +69,6 @@ QLineEdit *openCell(QAbstractItemView *view, const QModelIndex &index)
         view->edit(index);
         editor = view->viewport()->findChild<QLineEdit *>();
     }
-    if (editor)
-        editor->selectAll();
     return editor;
 }
 
@@ -287,6 +285,7 @@ void PhaseGroupFrameTest::byteCellsRefuseAboveAByte()
     QLineEdit *editor = openCell(view, cell);
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("17"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("17"));
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, typed);
     const int value = periods ? f->Program().Fazy[1].Okresy[3] : f->Program().Fazy[1].TPG[2][1];
