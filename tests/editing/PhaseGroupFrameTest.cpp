@@ -99,6 +99,7 @@ private Q_SLOTS:
     void conditionsGrid();
     void optionsSetTheirOwnBit_data();
     void optionsSetTheirOwnBit();
+    void badInputOpensAndIsKept();
     void cancelLeavesTheProjectAsItWas();
     void okStoresTheCopy();
 
@@ -569,6 +570,36 @@ void PhaseGroupFrameTest::optionsSetTheirOwnBit()
     clickBox(f->Option(box));
     QCOMPARE(f->Program().Fazy[1].Opcje, quint32(0x101));
     QVERIFY(f->HasChange());
+}
+
+void PhaseGroupFrameTest::badInputOpensAndIsKept()
+{
+    TProgramFazowoGrupowy &p = dzienny();
+    p.IleFaz = 1;
+    p.Fazy[1].Wybor[1] = {9, "a"};     // a phase the program does not have
+    p.Fazy[1].Wybor[2] = {1, "b"};     // beyond the phase count
+    p.Fazy[1].Detektory[1] = 200;      // beyond the used detectors
+    p.Fazy[1].TPG[2][1] = 255;         // a transition to a phase it does not have
+    p.Fazy[1].Opcje = 0xFFFFFFFF;      // bits no box owns
+    SetBit(p.Fazy[1].Grupy, 63, true); // a group beyond rc.IloscGrup
+    const QByteArray before = SerializeProject(GetCurrentProject());
+    QVERIFY(open());
+    TProgFazFrame *f = page();
+    QCOMPARE(f->Conditions()->rowCount(), 2);
+    QCOMPARE(f->Conditions()->item(0, 1)->text(), QString()); // shown empty
+    QVERIFY(!(f->Conditions()->item(1, 0)->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(f->GridModel()->rowCount(), 3);
+    QCOMPARE(f->GridModel()->columnCount(), 2);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(f->Option(i)->isChecked(), true);
+    f->SetEditorType(etStripes);
+    f->SelectPhase(1);
+    QVERIFY(!f->HasChange());
+
+    fLog.answers = {TAnswer::Yes};
+    fWindow->reject();
+    QVERIFY(fLog.asked.isEmpty()); // nothing changed: nothing to ask
+    QCOMPARE(SerializeProject(GetCurrentProject()), before);
 }
 
 void PhaseGroupFrameTest::cancelLeavesTheProjectAsItWas()
