@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -114,6 +115,31 @@ public:
             fView->model()->setData(cell, editor->text(), Qt::EditRole);
         });
         return editor;
+    }
+
+    // A grid of 64 x 32 numbers is repainted on every phase change: a plain background and
+    // text instead of the style's full item drawing.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        else if (background.canConvert<QBrush>())
+            painter->fillRect(option.rect, background.value<QBrush>());
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(3, 0, -3, 0),
+                          alignment.isValid() ? alignment.toInt()
+                                              : int(Qt::AlignRight | Qt::AlignVCenter),
+                          index.data(Qt::DisplayRole).toString());
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -483,6 +509,9 @@ QWidget *TProgFazFrame::buildTransitionPage()
     fGrid->setModel(fGridModel);
     fGrid->setItemDelegate(new TByteCellDelegate(this, fGrid));
     fGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Up to three digits a cell: laying them out for wrapping or eliding only costs time.
+    fGrid->setWordWrap(false);
+    fGrid->setTextElideMode(Qt::ElideNone);
     fGrid->horizontalHeader()->setDefaultSectionSize(30);
     fGrid->horizontalHeader()->setMinimumSectionSize(0);
     fGrid->verticalHeader()->setDefaultSectionSize(fGrid->fontMetrics().height() + 4);
