@@ -840,6 +840,7 @@ void TProgFazFrame::periodEdited(int column)
 
 void TProgFazFrame::AddPhase()
 {
+    closeEditors();
     if (!PhaseGroupEditing::AddPhase(*fProgram)) {
         Questions().warning(TooManyPhases);
         return;
@@ -852,6 +853,7 @@ void TProgFazFrame::AddPhase()
 
 void TProgFazFrame::RemovePhase()
 {
+    closeEditors();
     const int removed = fCurrentPhase;
     if (!PhaseGroupEditing::RemovePhase(*fProgram, removed))
         return;
@@ -862,11 +864,20 @@ void TProgFazFrame::RemovePhase()
     SetHasChange(true);
 }
 
+void TProgFazFrame::closeEditors()
+{
+    // An open cell editor stores into the phase it was opened on, before another one shows.
+    for (QAbstractItemView *view :
+         std::initializer_list<QAbstractItemView *>{fConditions, fPeriods, fGrid})
+        view->setCurrentIndex(QModelIndex());
+    HideRefusal();
+}
+
 void TProgFazFrame::SelectPhase(int phase)
 {
     if (phase < 1 || phase > fProgram->IleFaz)
         return;
-    HideRefusal();
+    closeEditors();
     fCurrentPhase = phase;
     fDestPhase = DestinationBeside(fCurrentPhase, fDestPhase, fProgram->IleFaz);
     UpdateView();
@@ -883,6 +894,7 @@ void TProgFazFrame::SetDestPhase(int phase)
 
 void TProgFazFrame::SetEditorType(TEditorType type)
 {
+    closeEditors();
     if (type == etGrid && fEditorType != etGrid)
         fGridModel->Reload(); // the diagram may have moved times since the grid was filled
     fEditorType = type;

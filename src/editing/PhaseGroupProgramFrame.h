@@ -104,6 +104,7 @@ public:
 private:
     QWidget *buildPhasePage();
     QWidget *buildTransitionPage();
+    void closeEditors();
     void rebuildTabs();
     void fillConditions();
     void fillDetectors();

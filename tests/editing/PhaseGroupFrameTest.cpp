@@ -92,6 +92,8 @@ private Q_SLOTS:
     void diagramSizeIsNoChange();
     void onePhaseProgramHasNoDiagram();
     void phasesAddedAndRemoved();
+    void openCellEditorsStoreIntoTheirPhase_data();
+    void openCellEditorsStoreIntoTheirPhase();
     void thirtyThirdPhaseRefused();
     void membershipRefusedByTheBaseMatrix();
     void detectorsLimit_data();
@@ -409,6 +411,53 @@ void PhaseGroupFrameTest::phasesAddedAndRemoved()
     f->Tabs()->setCurrentIndex(0);
     QCOMPARE(f->CurrentPhase(), 1);
     QCOMPARE(f->DestPhase(), 2);
+}
+
+void PhaseGroupFrameTest::openCellEditorsStoreIntoTheirPhase_data()
+{
+    QTest::addColumn<int>("view"); // 0 conditions, 1 periods, 2 transitions
+    QTest::newRow("condition") << 0;
+    QTest::newRow("period") << 1;
+    QTest::newRow("transition") << 2;
+}
+
+void PhaseGroupFrameTest::openCellEditorsStoreIntoTheirPhase()
+{
+    QFETCH(int, view);
+    dzienny().IleFaz = 3;
+    QVERIFY(open());
+    TProgFazFrame *f = page();
+    QAbstractItemView *views[] = {f->Conditions(), f->Periods(), f->Grid()};
+    QAbstractItemView *v = views[view];
+    const QModelIndex cell = v->model()->index(0, view == 0 ? 0 : 2);
+    v->setCurrentIndex(cell);
+    v->edit(cell);
+    auto *editor = v->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("42"));
+    f->Tabs()->setCurrentIndex(1); // the editor is still open
+
+    const TFazyFaza &first = f->Program().Fazy[1];
+    const TFazyFaza &second = f->Program().Fazy[2];
+    switch (view) {
+    case 0:
+        QCOMPARE(QString::fromLatin1(first.Wybor[1].Warunek), QStringLiteral("42"));
+        QVERIFY(second.Wybor[1].Warunek.isEmpty());
+        QCOMPARE(f->Conditions()->item(0, 0)->text(), QString());
+        break;
+    case 1:
+        QCOMPARE(int(first.Okresy[3]), 42);
+        QCOMPARE(int(second.Okresy[3]), 0);
+        break;
+    default:
+        QCOMPARE(int(first.TPG[2][1]), 42);
+        QCOMPARE(int(second.TPG[2][1]), 0);
+        break;
+    }
+    QTest::qWait(0);
+    QVERIFY(v->viewport()->findChildren<QLineEdit *>().isEmpty() ||
+            !v->viewport()->findChild<QLineEdit *>()->isVisible());
 }
 
 void PhaseGroupFrameTest::thirtyThirdPhaseRefused()
