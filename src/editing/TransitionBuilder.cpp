@@ -74,8 +74,8 @@ qint32 TTransitionBuilder::EvacuationTime(quint8 groupType, bool ending)
     case tgrZO:
         return 0;
     default:
-        // Every other type is drawn as a starting vehicle stripe.
-        return rc.TRYKolowa;
+        // Every other type is drawn with the vehicle's stripes (see DrawnType).
+        return EvacuationTime(tgrK, ending);
     }
 }
 
