@@ -232,6 +232,30 @@ protected:
     }
 };
 
+// Space in the membership column toggles the membership, as a click does.
+class TMembershipKeys : public QObject
+{
+public:
+    TMembershipKeys(QTableView *grid, TPhaseTransitionGridModel *model)
+        : QObject(grid), fGrid(grid), fModel(model)
+    {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(event)->key() != Qt::Key_Space)
+            return false;
+        const QModelIndex current = fGrid->currentIndex();
+        if (!current.isValid() || current.column() != TPhaseTransitionGridModel::MembershipColumn)
+            return false;
+        fModel->setData(current, true, Qt::EditRole);
+        return true;
+    }
+
+private:
+    QTableView *fGrid;
+    TPhaseTransitionGridModel *fModel;
+};
+
 // Opens the detectors dialog on a click anywhere in the list, also when it is empty, and on
 // Enter or Space.
 class TClickFilter : public QObject
@@ -516,6 +540,7 @@ QWidget *TProgFazFrame::buildTransitionPage()
     fGrid->horizontalHeader()->setMinimumSectionSize(0);
     fGrid->verticalHeader()->setDefaultSectionSize(fGrid->fontMetrics().height() + 4);
     fGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fGrid->installEventFilter(new TMembershipKeys(fGrid, fGridModel));
     connect(fGrid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == TPhaseTransitionGridModel::MembershipColumn)
             fGridModel->setData(index, true, Qt::EditRole);

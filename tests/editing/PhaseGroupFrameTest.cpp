@@ -491,7 +491,8 @@ void PhaseGroupFrameTest::membershipRefusedByTheBaseMatrix()
     QVERIFY(f->HasChange());
     click(0); // a member leaves
     QVERIFY(!GetBit(f->Program().Fazy[1].Grupy, 0));
-    click(1); // now G2 may join
+    grid->setCurrentIndex(f->GridModel()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Space); // now G2 may join; the keyboard toggles too
     QVERIFY(GetBit(f->Program().Fazy[1].Grupy, 1));
     QCOMPARE(f->GridModel()->data(f->GridModel()->index(1, 0), Qt::DisplayRole).toString(),
              QStringLiteral("Y"));
