@@ -2,6 +2,7 @@
 
 #include "editing/FlashingYellowFrame.h"
 #include "editing/GroupProgramFrame.h"
+#include "editing/PhaseGroupProgramFrame.h"
 #include "editing/ProgramEditorFrame.h"
 #include "model/Programs.h"
 
@@ -13,7 +14,7 @@ void InstallProgramFrames()
             return new TfrFazy(parent, &project, static_cast<TProgramGrupowy *>(&copy), position);
         if (IsZM(&copy))
             return new TfrZM(parent, &project, &copy);
-        // Phase-group and entry programs get their editor here.
-        return nullptr;
+        // Phase-group and entry programs; any other kind gets the page saying it is not edited.
+        return CreatePhaseGroupFrame(parent, project, copy, position);
     };
 }
