@@ -91,9 +91,9 @@ struct TOptionItem
     quint32 Value;
 };
 inline const std::array<TOptionItem, 3> PhaseOptionItems = {{
-    {QStringLiteral("Zerowanie cyklu"), 0x80},
-    {QStringLiteral("Zmiana programu"), 0x20},
-    {QStringLiteral("Faza początkowa"), 0x08},
+    {QString::fromUtf8(GroupOptionLabels[0].Label), GroupOptionLabels[0].Mask},
+    {QString::fromUtf8(GroupOptionLabels[1].Label), GroupOptionLabels[1].Mask},
+    {QString::fromUtf8(GroupOptionLabels[2].Label), GroupOptionLabels[2].Mask},
 }};
 // Exactly the sum of the checked items: other bits are dropped.
 quint32 PhaseOptions(const std::array<bool, 3> &checked);

@@ -14,13 +14,15 @@ namespace PhaseGroupEditing {
 
 const std::array<TPhaseOption, 5> &PhaseOptions()
 {
-    static const std::array<TPhaseOption, 5> options{{
-        {QStringLiteral("Zerowanie cyklu"), 0x80, false},
-        {QStringLiteral("Zawsze do maksimum"), 0x40, false},
-        {QStringLiteral("Zmiana programu"), 0x20, false},
-        {QStringLiteral("Tylko sekwencja startowa"), 0x10, true},
-        {QStringLiteral("Faza początkowa"), 0x08, false},
-    }};
+    static const std::array<TPhaseOption, 5> options = [] {
+        std::array<TPhaseOption, 5> all;
+        static_assert(std::size(PhaseGroupOptionLabels) == all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            const TPhaseOptionLabel &o = PhaseGroupOptionLabels[i];
+            all[i] = {QString::fromUtf8(o.Label), o.Mask, o.Mask == OpcjaFazyTylkoStart};
+        }
+        return all;
+    }();
     return options;
 }
 

@@ -67,12 +67,31 @@ struct TGrupaPG
     TAnsiString BlokadaStartu;
 };
 
-// Phase-group phase option bits.
+// Phase-group phase option bits, named after what the controller does with them: 0x80 restarts
+// the cycle time at the phase, 0x08 marks the phase the program starts with.
 inline constexpr quint32 OpcjaFazyPoczatkowa = 0x80;
 inline constexpr quint32 OpcjaFazyZawszeMax = 0x40;
 inline constexpr quint32 OpcjaFazyZmianaProgramu = 0x20;
 inline constexpr quint32 OpcjaFazyTylkoStart = 0x10;
 inline constexpr quint32 OpcjaFazyStartowa = 0x08;
+
+// The phase options as the engineer sees them, in the editors and in the printout (UTF-8).
+struct TPhaseOptionLabel
+{
+    const char *Label;
+    quint32 Mask;
+};
+inline constexpr TPhaseOptionLabel PhaseGroupOptionLabels[] = {
+    {"Zerowanie cyklu", OpcjaFazyPoczatkowa},     {"Zawsze do maksimum", OpcjaFazyZawszeMax},
+    {"Zmiana programu", OpcjaFazyZmianaProgramu}, {"Tylko sekwencja startowa", OpcjaFazyTylkoStart},
+    {"Faza początkowa", OpcjaFazyStartowa},
+};
+// A group program's phase offers three of them.
+inline constexpr TPhaseOptionLabel GroupOptionLabels[] = {
+    {"Zerowanie cyklu", OpcjaFazyPoczatkowa},
+    {"Zmiana programu", OpcjaFazyZmianaProgramu},
+    {"Faza początkowa", OpcjaFazyStartowa},
+};
 
 // Phase of a phase-group program.
 struct TFazyFaza

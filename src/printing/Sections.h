@@ -6,6 +6,7 @@
 #include "model/Programs.h"
 #include "printing/Canvas.h"
 
+#include <span>
 #include <string_view>
 
 class TProject;
@@ -162,6 +163,8 @@ private:
     void codeBlock(const QString &heading, const QString &code, const QString &right = {});
     void numberedList(const QStringList &items);
     // The next-phase conditions of one phase that the controller looks at (the first `phases`).
+    // "Opcje fazy:" and a line per option set, named as in the editor.
+    void optionLines(quint32 options, std::span<const TPhaseOptionLabel> labels);
     void choiceBlocks(const TWybory &choices, std::string_view function, int p, int phases);
     TCanvas &fCanvas;
     int NrProgramu = 0;

@@ -80,6 +80,20 @@ void TrProgramy::choiceBlocks(const TWybory &choices, std::string_view function,
     }
 }
 
+void TrProgramy::optionLines(quint32 options, std::span<const TPhaseOptionLabel> labels)
+{
+    // The options by the names the editors give their boxes, so that the printout reads like
+    // the window the engineer set them in.
+    TCanvas &c = fCanvas;
+    BoldLine(c, QStringLiteral("Opcje fazy:"), c.SectionLeft());
+    for (const TPhaseOptionLabel &option : labels) {
+        if (options & option.Mask) {
+            c.PrintLeft(QStringLiteral("- ") + QString::fromUtf8(option.Label), 40);
+            c.NewLine();
+        }
+    }
+}
+
 void TrProgramy::numberedList(const QStringList &items)
 {
     TCanvas &c = fCanvas;
@@ -177,9 +191,7 @@ void TrProgramy::programGrupowy(const TProgramGrupowy &program)
         c.NewLine();
         c.NewLine();
         if (phase.Opcje != 0) {
-            BoldLine(c, QStringLiteral("Opcje fazy:"), c.SectionLeft());
-            c.PrintLeft(QStringLiteral("- Faza początkowa"), 40);
-            c.NewLine();
+            optionLines(phase.Opcje, GroupOptionLabels);
         }
         c.NewLine();
         BoldLine(c, QStringLiteral("Grupy należące do fazy:"), c.SectionLeft());
@@ -311,18 +323,7 @@ void TrProgramy::programFazowy(const TProgramFazowoGrupowy &program, bool entry)
         c.NewLine();
         c.NewLine();
         if (phase.Opcje != 0) {
-            BoldLine(c, QStringLiteral("Opcje fazy:"), c.SectionLeft());
-            const std::pair<quint32, const char *> options[] = {
-                {OpcjaFazyPoczatkowa, "- Faza początkowa"},
-                {OpcjaFazyZawszeMax, "- Zawsze do maksimum"},
-                {OpcjaFazyZmianaProgramu, "- Zmiana programu"},
-                {OpcjaFazyTylkoStart, "- Tylko sekwencja startowa"}};
-            for (const auto &[bit, text] : options) {
-                if (phase.Opcje & bit) {
-                    c.PrintLeft(QString::fromUtf8(text), 40);
-                    c.NewLine();
-                }
-            }
+            optionLines(phase.Opcje, PhaseGroupOptionLabels);
         }
         const bool startOnly = phase.Opcje & OpcjaFazyTylkoStart;
         if (!startOnly) {

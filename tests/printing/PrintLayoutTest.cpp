@@ -117,6 +117,8 @@ private Q_SLOTS:
     void headsPerTrack_data();
     void headsPerTrack();
     void startSequenceOnlyPhase();
+    void phaseOptionsReadAsInTheEditors_data();
+    void phaseOptionsReadAsInTheEditors();
     void detectorSectionFaults();
     void transitionTableInColumnBlocks();
     void groupProgramHeadingsAndChoices();
@@ -575,6 +577,66 @@ void PrintLayoutTest::startSequenceOnlyPhase()
     QVERIFY(!phase1.contains(QStringLiteral("Fazy przejściowe:")));
     QVERIFY(text.mid(second).contains(QStringLiteral("Fazy przejściowe:")));
     QVERIFY(text.contains(QStringLiteral("Sekwencja  startowa:")));
+}
+
+void PrintLayoutTest::phaseOptionsReadAsInTheEditors_data()
+{
+    QTest::addColumn<bool>("groupProgram");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QStringList>("lines");
+    const QString reset = QStringLiteral("- Zerowanie cyklu");
+    const QString first = QStringLiteral("- Faza początkowa");
+    const QString change = QStringLiteral("- Zmiana programu");
+    QTest::newRow("fazowo-grupowy: zerowanie cyklu") << false << 0x80 << QStringList{reset};
+    QTest::newRow("fazowo-grupowy: faza początkowa") << false << 0x08 << QStringList{first};
+    QTest::newRow("fazowo-grupowy: obie") << false << 0x88 << QStringList{reset, first};
+    QTest::newRow("grupowy: zmiana programu") << true << 0x20 << QStringList{change};
+    QTest::newRow("grupowy: faza początkowa") << true << 0x08 << QStringList{first};
+    QTest::newRow("grupowy: wszystkie") << true << 0xA8 << QStringList{reset, change, first};
+}
+
+void PrintLayoutTest::phaseOptionsReadAsInTheEditors()
+{
+    QFETCH(bool, groupProgram);
+    QFETCH(int, bits);
+    QFETCH(QStringList, lines);
+    smallProject(2);
+    if (groupProgram) {
+        auto program = std::make_shared<TProgramGrupowy>();
+        program->Nazwa = "G";
+        program->IleFaz = 2;
+        program->Fazy[1].Opcje = quint32(bits);
+        program->Fazy[1].Opis = "pierwsza";
+        program->Fazy[2].Opis = "druga";
+        Programy.Add(program);
+    } else {
+        auto program = std::make_shared<TProgramFazowoGrupowy>();
+        program->Nazwa = "FG";
+        program->IleFaz = 2;
+        program->Fazy[1].Opcje = quint32(bits);
+        program->Fazy[1].Opis = "pierwsza";
+        program->Fazy[2].Opis = "druga";
+        Programy.Add(program);
+    }
+    rc.IloscProg = quint8(Programy.Ilosc());
+    const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), options(), SectionProgramy);
+    QString text;
+    for (const TPage &p : doc.Pages)
+        text += p.PlainText();
+    const int from = int(text.indexOf(QStringLiteral("FAZA: 1 - pierwsza")));
+    const int to = int(text.indexOf(QStringLiteral("FAZA: 2 - druga")));
+    QVERIFY(from >= 0 && to > from);
+    const QString phase = text.mid(from, to - from);
+    QStringList printed;
+    for (const QString &label :
+         {QStringLiteral("- Zerowanie cyklu"), QStringLiteral("- Zawsze do maksimum"),
+          QStringLiteral("- Zmiana programu"), QStringLiteral("- Tylko sekwencja startowa"),
+          QStringLiteral("- Faza początkowa")}) {
+        if (phase.contains(label))
+            printed.append(label);
+    }
+    // Listed in the order of the editors' boxes, which the rows above follow too.
+    QCOMPARE(printed, lines);
 }
 
 void PrintLayoutTest::detectorSectionFaults()
