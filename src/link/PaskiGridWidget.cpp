@@ -1,0 +1,565 @@
+#include "link/PaskiGridWidget.h"
+
+#include <QGuiApplication>
+#include <QLine>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <vector>
+
+int TPaskiGridLayout::ColumnLeft(int column) const
+{
+    if (column <= 0)
+        return 0;
+    return NameWidth + (column - 1) * CellWidth - ScrollX;
+}
+
+int TPaskiGridLayout::RowTop(int row) const
+{
+    if (row <= 1)
+        return row * AxisHeight;
+    return FrozenHeight + (row - 2) * CellHeight - ScrollY;
+}
+
+QRect TPaskiGridLayout::CellRect(int column, int row) const
+{
+    return QRect(ColumnLeft(column), RowTop(row), column == 0 ? NameWidth : CellWidth,
+                 row <= 1 ? AxisHeight : CellHeight);
+}
+
+std::optional<QPoint> TPaskiGridLayout::CellAt(QPoint pos) const
+{
+    if (pos.x() < 0 || pos.y() < 0)
+        return std::nullopt;
+    int column = 0;
+    if (pos.x() >= NameWidth)
+        column = 1 + (pos.x() - NameWidth + ScrollX) / CellWidth;
+    int row = pos.y() / AxisHeight;
+    if (pos.y() >= FrozenHeight)
+        row = 2 + (pos.y() - FrozenHeight + ScrollY) / CellHeight;
+    if (column >= ColumnCount || row >= RowCount)
+        return std::nullopt;
+    return QPoint(column, row);
+}
+
+int TPaskiGridLayout::FirstVisibleColumn() const
+{
+    return 1 + std::max(0, ScrollX) / CellWidth;
+}
+
+int TPaskiGridLayout::LastVisibleColumn() const
+{
+    const int right = ScrollX + Viewport.width() - NameWidth - 1;
+    if (right < 0)
+        return 0;
+    return std::min(ColumnCount - 1, 1 + right / CellWidth);
+}
+
+int TPaskiGridLayout::FirstVisibleRow() const
+{
+    return 2 + std::max(0, ScrollY) / CellHeight;
+}
+
+int TPaskiGridLayout::LastVisibleRow() const
+{
+    const int bottom = ScrollY + Viewport.height() - FrozenHeight - 1;
+    if (bottom < 0)
+        return 1;
+    return std::min(RowCount - 1, 2 + bottom / CellHeight);
+}
+
+namespace {
+
+// Rectangles and lines collected per colour while walking the cells, drawn in a few calls.
+struct TBatch
+{
+    std::vector<QRect> green, amber, red, blue, pink, black;
+    std::vector<QLine> blackLines, greyLines;
+};
+
+QFont AppFont(int pointSize)
+{
+    QFont font = QGuiApplication::font();
+    font.setPointSize(pointSize);
+    return font;
+}
+
+std::optional<qint32> TBOf(const TPaskiModel &model, int column)
+{
+    const TControllerState *s = model.SampleAt(column);
+    if (!s || !s->GetState())
+        return std::nullopt;
+    return s->GetState()->TB;
+}
+
+// The phase shown (plus one), or -1 for a sample without a status block.
+int PhaseOf(const TPaskiModel &model, int column)
+{
+    const TControllerState *s = model.SampleAt(column);
+    if (!s || !s->GetState())
+        return -1;
+    return s->GetState()->Phase + 1;
+}
+
+// The state byte of a cell, or -1 where the sample has none.
+int ValueAt(const TPaskiModel &model, TPaskiGridKind kind, int column, int row)
+{
+    const std::optional<quint8> v = kind == TPaskiGridKind::Groups
+                                        ? model.GroupAt(column, row - 2)
+                                        : model.DetectorAt(column, row - 2);
+    return v ? int(*v) : -1;
+}
+
+void AddGroupRun(TBatch &b, quint8 state, QRect run, int cellWidth, int cells)
+{
+    // The colour area leaves the cell's lowest fifth to the flag band.
+    const int foot = qRound(run.height() / 5.0);
+    const QRect area(run.left(), run.top(), run.width(), run.height() - foot);
+    const TGroupCellLook look = GroupCellLook(state);
+    switch (look.Fill) {
+    case TGroupCellLook::Green:
+        b.green.push_back(area);
+        break;
+    case TGroupCellLook::Amber:
+        b.amber.push_back(area);
+        break;
+    case TGroupCellLook::Red:
+        b.red.push_back(area);
+        break;
+    case TGroupCellLook::RedAmber: {
+        const int half = area.height() / 2;
+        b.red.push_back(QRect(area.left(), area.top(), area.width(), half));
+        b.amber.push_back(
+            QRect(area.left(), area.top() + half, area.width(), area.height() - half));
+        break;
+    }
+    case TGroupCellLook::None:
+        break;
+    }
+    if (look.FootBand)
+        b.blue.push_back(QRect(run.left(), area.bottom() + 1, run.width(), foot));
+    for (int i = 0; i < cells; ++i) {
+        const int x = run.left() + i * cellWidth;
+        const int right = x + cellWidth - 2; // the last pixel before the cell's edge
+        if (look.Fill == TGroupCellLook::Amber)
+            b.blackLines.push_back(QLine(x, area.bottom(), right, area.top()));
+        if (look.Fill == TGroupCellLook::RedAmber) {
+            const int half = area.top() + area.height() / 2;
+            b.greyLines.push_back(QLine(x, area.bottom(), right, half));
+        }
+        if (look.Stroke)
+            b.black.push_back(QRect(x + (cellWidth - 1) / 2 - 1, area.top(), 2, area.height()));
+    }
+}
+
+void AddDetectorRun(TBatch &b, quint8 state, QRect run)
+{
+    const int top = qRound(run.height() / 7.0);
+    const QRect area(run.left(), run.top() + top, run.width(), run.height() - top);
+    switch (DetectorCellLook(state)) {
+    case TDetectorCellLook::Pink:
+        b.pink.push_back(area);
+        break;
+    case TDetectorCellLook::Blue:
+        b.blue.push_back(area);
+        break;
+    case TDetectorCellLook::BlueLowerHalf: {
+        const int half = area.height() / 2;
+        b.blue.push_back(QRect(area.left(), area.top() + half, area.width(), area.height() - half));
+        break;
+    }
+    case TDetectorCellLook::None:
+        break;
+    }
+}
+
+void FillAll(QPainter &p, const std::vector<QRect> &rects, const QColor &colour)
+{
+    if (rects.empty())
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRects(rects.data(), int(rects.size()));
+}
+
+void DrawAll(QPainter &p, const std::vector<QLine> &lines, const QColor &colour)
+{
+    if (lines.empty())
+        return;
+    p.setPen(QPen(colour, 0));
+    p.drawLines(lines.data(), int(lines.size()));
+}
+
+void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
+               const TPaskiGridLayout &l, const TPaskiGridView &view, int c0, int c1, int r0,
+               int r1)
+{
+    const int w = l.CellWidth;
+    const int bodyRight = l.ColumnLeft(c1) + w;
+    const int bodyBottom = l.RowTop(r1) + l.CellHeight;
+    TBatch b;
+    struct TLetter
+    {
+        QPoint at;
+        char letter;
+    };
+    std::vector<TLetter> letters;
+    for (int row = r0; row <= r1; ++row) {
+        const int y = l.RowTop(row);
+        int start = c0;
+        int value = ValueAt(model, kind, c0, row);
+        for (int c = c0 + 1; c <= c1 + 1; ++c) {
+            const int next = c <= c1 ? ValueAt(model, kind, c, row) : -1;
+            if (c <= c1 && next == value)
+                continue;
+            if (value >= 0) {
+                const QRect run(l.ColumnLeft(start), y, (c - start) * w, l.CellHeight - 1);
+                if (kind == TPaskiGridKind::Groups)
+                    AddGroupRun(b, quint8(value), run, w, c - start);
+                else
+                    AddDetectorRun(b, quint8(value), run);
+            }
+            start = c;
+            value = next;
+        }
+        if (view.ShowPeriods && kind == TPaskiGridKind::Groups) {
+            // One letter where a period begins: a letter per narrow cell would only overprint.
+            std::optional<quint8> previous;
+            for (int c = c0; c <= c1; ++c) {
+                const std::optional<quint8> period = model.PeriodAt(c, row - 2);
+                if (period && (period != previous || c == c0))
+                    letters.push_back({QPoint(l.ColumnLeft(c) + 1, y), char(65 + *period)});
+                previous = period;
+            }
+        }
+    }
+    FillAll(p, b.green, PaskiColours::Green);
+    FillAll(p, b.amber, PaskiColours::Amber);
+    FillAll(p, b.red, PaskiColours::Red);
+    FillAll(p, b.blue, PaskiColours::Blue);
+    FillAll(p, b.pink, PaskiColours::Pink);
+    FillAll(p, b.black, Qt::black);
+    DrawAll(p, b.blackLines, Qt::black);
+    DrawAll(p, b.greyLines, PaskiColours::TimeLine);
+
+    // Cell edges: one line per visible column and per visible row.
+    std::vector<QLine> edges;
+    edges.reserve(size_t(c1 - c0 + 1));
+    for (int c = c0; c <= c1; ++c) {
+        const int x = l.ColumnLeft(c) + w - 1;
+        edges.push_back(QLine(x, l.FrozenHeight, x, bodyBottom - 1));
+    }
+    DrawAll(p, edges, PaskiColours::CellEdge);
+    edges.clear();
+    for (int row = r0; row <= r1; ++row) {
+        const int y = l.RowTop(row) + l.CellHeight - 1;
+        edges.push_back(QLine(l.NameWidth, y, bodyRight - 1, y));
+    }
+    DrawAll(p, edges, PaskiColours::GridLine);
+
+    if (!letters.empty()) {
+        p.setFont(AppFont(8));
+        p.setPen(Qt::black);
+        const QFontMetrics fm(p.font());
+        for (const TLetter &t : letters)
+            p.drawText(t.at + QPoint(0, fm.ascent()), QString(QLatin1Char(t.letter)));
+    }
+
+    if (view.ShowTimeLines) {
+        std::vector<QLine> solid, dotted;
+        for (int c = c0; c <= c1; ++c) {
+            const std::optional<qint32> t = TBOf(model, c);
+            if (!t || *t % 5 != 0)
+                continue;
+            const int x = l.ColumnLeft(c);
+            (*t % 10 == 0 ? solid : dotted).push_back(QLine(x, l.FrozenHeight, x, bodyBottom - 1));
+        }
+        DrawAll(p, solid, PaskiColours::TimeLine);
+        if (!dotted.empty()) {
+            p.setPen(QPen(PaskiColours::TimeLine, 0, Qt::DotLine));
+            p.drawLines(dotted.data(), int(dotted.size()));
+        }
+    }
+}
+
+void PaintAxis(QPainter &p, const TPaskiModel &model, const TPaskiGridLayout &l,
+               const TPaskiGridView &view, int c0, int c1)
+{
+    const int w = l.CellWidth;
+    const int h = l.AxisHeight;
+    const int hoverColumn = view.Hover ? view.Hover->x() : -1;
+    p.fillRect(QRect(l.NameWidth, 0, l.Viewport.width() - l.NameWidth, l.FrozenHeight),
+               PaskiColours::Fixed);
+    if (hoverColumn >= c0 && hoverColumn <= c1)
+        p.fillRect(l.CellRect(hoverColumn, 1), PaskiColours::FixedHover);
+    const int right = l.ColumnLeft(c1) + w - 1;
+    p.setPen(QPen(PaskiColours::GridLine, 0));
+    p.drawLine(l.NameWidth, h - 1, right, h - 1);
+    p.drawLine(l.NameWidth, 2 * h - 1, right, 2 * h - 1);
+
+    p.setFont(AppFont(8));
+    const QFontMetrics fm(p.font());
+    std::vector<QLine> ticks;
+    struct TLabel
+    {
+        int x;
+        QString text;
+        bool hovered;
+    };
+    std::vector<TLabel> labels;
+    for (int c = c0; c <= c1; ++c) {
+        const std::optional<qint32> t = TBOf(model, c);
+        if (!t)
+            continue;
+        const int x = l.ColumnLeft(c);
+        const bool hovered = hoverColumn == c;
+        if (*t % 10 == 0) {
+            ticks.push_back(QLine(x, 0, x, h - 2));
+            labels.push_back({x, QString::number(*t), hovered});
+        } else {
+            if (*t % 5 == 0)
+                ticks.push_back(QLine(x, h / 2, x, h - 2));
+            if (hovered)
+                labels.push_back({x, QString::number(*t), true});
+        }
+    }
+    DrawAll(p, ticks, PaskiColours::Tick);
+    for (const TLabel &label : labels) {
+        p.setPen(label.hovered ? QColor(Qt::red) : QColor(Qt::black));
+        const int width = fm.horizontalAdvance(label.text);
+        p.drawText(QPoint(label.x - width - 1, (h + fm.ascent() - fm.descent()) / 2), label.text);
+    }
+
+    // Phase numbers: once per run of equal phases, at the run's right end.
+    p.setPen(Qt::black);
+    int start = c0;
+    int phase = PhaseOf(model, c0);
+    for (int c = c0 + 1; c <= c1 + 1; ++c) {
+        const int next = c <= c1 ? PhaseOf(model, c) : -1;
+        if (c <= c1 && next == phase)
+            continue;
+        if (phase >= 0) {
+            const QRect run(l.ColumnLeft(start), h, (c - start) * w - 1, h - 1);
+            p.drawText(run, Qt::AlignRight | Qt::AlignVCenter, QString::number(phase));
+        }
+        start = c;
+        phase = next;
+    }
+}
+
+void PaintNames(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
+                const TPaskiGridLayout &l, const TPaskiGridView &view, int r0, int r1)
+{
+    const int nw = l.NameWidth;
+    p.fillRect(QRect(0, 0, nw, l.Viewport.height()), PaskiColours::Fixed);
+    if (view.Hover && view.Hover->y() >= r0 && view.Hover->y() <= r1)
+        p.fillRect(l.CellRect(0, view.Hover->y()), PaskiColours::FixedHover);
+    std::vector<QLine> lines;
+    lines.push_back(QLine(0, l.AxisHeight - 1, nw - 1, l.AxisHeight - 1));
+    lines.push_back(QLine(0, l.FrozenHeight - 1, nw - 1, l.FrozenHeight - 1));
+    const int bottom = r1 >= r0 ? l.RowTop(r1) + l.CellHeight - 1 : l.FrozenHeight - 1;
+    lines.push_back(QLine(nw - 1, l.FrozenHeight, nw - 1, bottom));
+    for (int row = r0; row <= r1; ++row) {
+        const int y = l.RowTop(row) + l.CellHeight - 1;
+        lines.push_back(QLine(0, y, nw - 1, y));
+    }
+    DrawAll(p, lines, PaskiColours::GridLine);
+
+    p.save();
+    p.setClipRect(QRect(0, l.FrozenHeight, nw, l.Viewport.height() - l.FrozenHeight));
+    p.setFont(AppFont(9));
+    p.setPen(Qt::black);
+    const TNamesInfo &names = model.Names();
+    for (int row = r0; row <= r1; ++row) {
+        const int i = row - 2;
+        const QString name =
+            kind == TPaskiGridKind::Groups ? names.Groups.at(i).Name : names.Detectors.at(i).Name;
+        const QRect cell = l.CellRect(0, row);
+        p.drawText(cell.adjusted(0, 0, -5, -1), Qt::AlignRight | Qt::AlignVCenter, name);
+    }
+    p.restore();
+}
+
+void PaintMarkers(QPainter &p, const TPaskiModel &model, const TPaskiGridLayout &l, int bottom)
+{
+    const auto draw = [&](std::optional<int> column, const QColor &colour) {
+        if (!column || *column < 1 || *column >= l.ColumnCount)
+            return;
+        const int x = l.ColumnLeft(*column) - 1;
+        if (x < l.NameWidth || x >= l.Viewport.width())
+            return;
+        p.setPen(QPen(colour, 0));
+        p.drawLine(x, 0, x, bottom);
+    };
+    draw(model.StartMarker(), PaskiColours::StartMarker);
+    draw(model.EndMarker(), PaskiColours::EndMarker);
+}
+
+} // namespace
+
+void PaintPaskiGrid(QPainter &painter, const TPaskiModel &model, TPaskiGridKind kind,
+                    const TPaskiGridLayout &l, const TPaskiGridView &view)
+{
+    const QRect all(QPoint(0, 0), l.Viewport);
+    painter.fillRect(all, Qt::white);
+    if (!model.Ready() || l.Viewport.isEmpty())
+        return;
+    const int c0 = l.FirstVisibleColumn();
+    const int c1 = l.LastVisibleColumn();
+    const int r0 = l.FirstVisibleRow();
+    const int r1 = l.LastVisibleRow();
+    const QRect body(l.NameWidth, l.FrozenHeight, l.Viewport.width() - l.NameWidth,
+                     l.Viewport.height() - l.FrozenHeight);
+    painter.save();
+    painter.setClipRect(body);
+    if (c1 >= c0 && r1 >= r0)
+        PaintBody(painter, model, kind, l, view, c0, c1, r0, r1);
+    painter.restore();
+
+    painter.save();
+    painter.setClipRect(QRect(l.NameWidth, 0, body.width(), l.FrozenHeight));
+    if (c1 >= c0)
+        PaintAxis(painter, model, l, view, c0, c1);
+    else
+        painter.fillRect(QRect(l.NameWidth, 0, body.width(), l.FrozenHeight), PaskiColours::Fixed);
+    painter.restore();
+
+    PaintNames(painter, model, kind, l, view, r0, r1);
+
+    painter.save();
+    painter.setClipRect(QRect(l.NameWidth, 0, body.width(), l.Viewport.height()));
+    const int bottom = r1 >= r0 ? l.RowTop(r1) + l.CellHeight - 1 : l.FrozenHeight - 1;
+    PaintMarkers(painter, model, l, bottom);
+    painter.restore();
+}
+
+TPaskiGridWidget::TPaskiGridWidget(const TPaskiModel &model, TPaskiGridKind kind, QWidget *parent)
+    : QAbstractScrollArea(parent), fModel(model), fKind(kind)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+}
+
+void TPaskiGridWidget::SetCellSize(int width, int height)
+{
+    fCellWidth = width;
+    fCellHeight = height;
+    fView.Hover.reset();
+    UpdateRanges();
+    viewport()->update();
+}
+
+void TPaskiGridWidget::SetView(bool showPeriods, bool showTimeLines)
+{
+    fView.ShowPeriods = showPeriods;
+    fView.ShowTimeLines = showTimeLines;
+    viewport()->update();
+}
+
+TPaskiGridLayout TPaskiGridWidget::Layout() const
+{
+    TPaskiGridLayout l;
+    l.CellWidth = fCellWidth;
+    l.CellHeight = fCellHeight;
+    l.ColumnCount = fModel.Ready() ? fModel.ColumnCount() : 1;
+    l.RowCount = !fModel.Ready()                   ? 2
+                 : fKind == TPaskiGridKind::Groups ? fModel.GroupRowCount()
+                                                   : fModel.DetectorRowCount();
+    l.ScrollX = horizontalScrollBar()->value();
+    l.ScrollY = verticalScrollBar()->value();
+    l.Viewport = viewport()->size();
+    return l;
+}
+
+void TPaskiGridWidget::UpdateRanges()
+{
+    TPaskiGridLayout l = Layout();
+    const QSize v = l.Viewport;
+    // Whole cells per step, so the frozen column never hides half a cell for long.
+    horizontalScrollBar()->setSingleStep(fCellWidth);
+    horizontalScrollBar()->setPageStep(std::max(1, v.width() - l.NameWidth));
+    horizontalScrollBar()->setRange(0, std::max(0, l.ContentWidth() - v.width()));
+    verticalScrollBar()->setSingleStep(fCellHeight);
+    verticalScrollBar()->setPageStep(std::max(1, v.height() - l.FrozenHeight));
+    verticalScrollBar()->setRange(0, std::max(0, l.ContentHeight() - v.height()));
+    if (fView.Hover && (fView.Hover->x() >= l.ColumnCount || fView.Hover->y() >= l.RowCount))
+        fView.Hover.reset();
+    viewport()->update();
+}
+
+void TPaskiGridWidget::ScrollToNewest()
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+}
+
+void TPaskiGridWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    PaintPaskiGrid(p, fModel, fKind, Layout(), fView);
+}
+
+void TPaskiGridWidget::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateRanges();
+}
+
+void TPaskiGridWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    const std::optional<QPoint> cell = Layout().CellAt(event->position().toPoint());
+    std::optional<QPoint> hover;
+    if (cell && cell->x() >= 1 && cell->y() >= 2)
+        hover = cell;
+    if (hover != fView.Hover) {
+        fView.Hover = hover;
+        viewport()->update();
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void TPaskiGridWidget::leaveEvent(QEvent *event)
+{
+    if (fView.Hover) {
+        fView.Hover.reset();
+        viewport()->update();
+    }
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void TPaskiGridWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    TPaskiModel::TMarkerButton button;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        button = TPaskiModel::LeftButton;
+        break;
+    case Qt::RightButton:
+        button = TPaskiModel::RightButton;
+        break;
+    case Qt::MiddleButton:
+        button = TPaskiModel::MiddleButton;
+        break;
+    default:
+        return;
+    }
+    // Half a cell to the right, so the nearest column boundary counts.
+    const QPoint at = event->position().toPoint() + QPoint(fCellWidth / 2, 0);
+    const TPaskiGridLayout l = Layout();
+    int column = 0;
+    if (at.x() >= l.NameWidth)
+        column = 1 + (at.x() - l.NameWidth + l.ScrollX) / fCellWidth;
+    // Past the last sample there is no boundary to mark.
+    if (column >= l.ColumnCount && button != TPaskiModel::MiddleButton)
+        return;
+    Q_EMIT markerClicked(button, column);
+}
+
+void TPaskiGridWidget::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
