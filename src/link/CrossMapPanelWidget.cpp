@@ -9,7 +9,8 @@ namespace {
 constexpr int Margin = 15;
 } // namespace
 
-TCrossMapPanel::TCrossMapPanel(QWidget *parent) : QWidget(parent), fRenderer(new QSvgRenderer(this))
+TCrossMapPanel::TCrossMapPanel(QWidget *parent)
+    : QWidget(parent), fRenderer(new QSvgRenderer(this)), fLayers(new QSvgRenderer(this))
 {
     setObjectName(QStringLiteral("MapPanel"));
     setMouseTracking(true);
@@ -23,12 +24,19 @@ QString TCrossMapPanel::LoadFromString(const QByteArray &svg)
 {
     fBounds.clear();
     fHover = nullptr;
+    fOverlayDirty = true;
     const QString error = fMap.LoadFromString(svg);
     if (!error.isEmpty()) {
         fRenderer->load(QByteArray());
+        fLayers->load(QByteArray());
         update();
         return error;
     }
+    for (int l = 0; l < TCrossMap::LayerCount; ++l)
+        fMap.SetLayerVisible(TCrossMap::TLayer(l), true);
+    fLayers->load(fMap.Svg());
+    for (int l = 0; l < TCrossMap::LayerCount; ++l)
+        fMap.SetLayerVisible(TCrossMap::TLayer(l), false);
     Invalidate();
     EnsureRendered();
     if (!fRenderer->isValid()) {
@@ -67,10 +75,11 @@ void TCrossMapPanel::SetGroupsNumberVisible(bool visible)
 
 void TCrossMapPanel::SetLayer(TCrossMap::TLayer layer, bool visible)
 {
-    if (fMap.LayerVisible(layer) == visible)
+    if (fLayerVisible[layer] == visible)
         return;
-    fMap.SetLayerVisible(layer, visible);
-    Invalidate();
+    fLayerVisible[layer] = visible;
+    fOverlayDirty = true;
+    update();
 }
 
 void TCrossMapPanel::Invalidate()
@@ -136,12 +145,48 @@ const TCMElement *TCrossMapPanel::ElementAt(QPointF pos) const
     return nullptr;
 }
 
+void TCrossMapPanel::EnsureOverlay() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * ratio).toSize();
+    if (!fOverlayDirty && fOverlay.size() == size)
+        return;
+    fOverlayDirty = false;
+    fOverlay = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    fOverlay.setDevicePixelRatio(ratio);
+    fOverlay.fill(Qt::transparent);
+    if (!fLayers->isValid())
+        return;
+    QPainter p(&fOverlay);
+    const QRectF box = fLayers->viewBoxF();
+    const QRectF target = TargetRect();
+    if (box.isEmpty())
+        return;
+    // Each layer drawn alone, placed where it sits in the whole drawing.
+    QTransform toTarget;
+    toTarget.translate(target.left(), target.top());
+    toTarget.scale(target.width() / box.width(), target.height() / box.height());
+    toTarget.translate(-box.left(), -box.top());
+    for (int l = 0; l < TCrossMap::LayerCount; ++l) {
+        const QString id = TCrossMap::LayerId(TCrossMap::TLayer(l));
+        if (!fLayerVisible[l] || !fLayers->elementExists(id))
+            continue;
+        const QRectF bounds =
+            fLayers->transformForElement(id).mapRect(fLayers->boundsOnElement(id));
+        if (!bounds.isEmpty())
+            fLayers->render(&p, id, toTarget.mapRect(bounds));
+    }
+}
+
 void TCrossMapPanel::Render(QPainter &painter)
 {
     painter.fillRect(rect(), Qt::white);
     EnsureRendered();
-    if (fMap.Loaded() && fRenderer->isValid())
-        fRenderer->render(&painter, TargetRect());
+    if (!fMap.Loaded() || !fRenderer->isValid())
+        return;
+    fRenderer->render(&painter, TargetRect());
+    EnsureOverlay();
+    painter.drawImage(QPointF(0, 0), fOverlay);
 }
 
 void TCrossMapPanel::paintEvent(QPaintEvent *)

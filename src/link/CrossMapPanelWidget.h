@@ -6,6 +6,7 @@
 #include "link/CrossMap.h"
 
 #include <QHash>
+#include <QImage>
 #include <QRectF>
 #include <QWidget>
 
@@ -57,13 +58,21 @@ private:
     void SetLayer(TCrossMap::TLayer layer, bool visible);
     void Invalidate();
     void EnsureRendered() const;
+    void EnsureOverlay() const;
     // The drawing's area in the panel's pixels: its own box scaled to fit with a margin.
     QRectF TargetRect() const;
     void SetHover(const TCMElement *element);
 
+    // The drawing without its name/number layers, re-read for each state; the layers do not
+    // change with the state and are costly to draw (much text), so they are drawn once into
+    // an overlay that goes over the drawing.
     TCrossMap fMap;
     QSvgRenderer *fRenderer;
+    QSvgRenderer *fLayers;
+    bool fLayerVisible[TCrossMap::LayerCount] = {false, false, false, false};
     mutable bool fDirty = false;
+    mutable QImage fOverlay;
+    mutable bool fOverlayDirty = true;
     // Element bounds in the drawing's own units; the geometry does not change with colours.
     mutable QHash<const TCMElement *, QRectF> fBounds;
     const TCMElement *fHover = nullptr;

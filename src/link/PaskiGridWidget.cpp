@@ -1,12 +1,15 @@
 #include "link/PaskiGridWidget.h"
 
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QLine>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 int TPaskiGridLayout::ColumnLeft(int column) const
@@ -84,6 +87,71 @@ QFont AppFont(int pointSize)
     QFont font = QGuiApplication::font();
     font.setPointSize(pointSize);
     return font;
+}
+
+// The grids write the same few texts (names, times, phases, period letters) on every repaint;
+// each is drawn once into an image and then copied, which costs a fraction of laying it out.
+class TTextCache
+{
+public:
+    const QImage &Text(const QPainter &p, const QFont &font, const QString &text,
+                       const QColor &colour)
+    {
+        const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        if (font != fFont || ratio != fRatio) {
+            // Another font or screen: the images drawn so far no longer fit.
+            fFont = font;
+            fRatio = ratio;
+            fImages.clear();
+        }
+        const QString key = QString::number(colour.rgba(), 16) + QLatin1Char('|') + text;
+        auto it = fImages.constFind(key);
+        if (it != fImages.constEnd())
+            return *it;
+        if (fImages.size() > 8192) // names of many controllers in one session
+            fImages.clear();
+        const QFontMetrics fm(font);
+        const QSize size(std::max(1, fm.horizontalAdvance(text)), fm.height());
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter ip(&image);
+        ip.setFont(font);
+        ip.setPen(colour);
+        ip.drawText(QPoint(0, fm.ascent()), text);
+        ip.end();
+        return *fImages.insert(key, image);
+    }
+
+private:
+    QFont fFont;
+    qreal fRatio = 0;
+    QHash<QString, QImage> fImages;
+};
+
+// The two fonts of the grids have a cache each.
+TTextCache &Texts(int pointSize)
+{
+    static TTextCache small, large;
+    return pointSize <= 8 ? small : large;
+}
+
+// Draws a text right-aligned in a rectangle and centred vertically, clipped to it.
+void DrawRightAligned(QPainter &p, const QFont &font, const QRect &r, const QString &text,
+                      const QColor &colour = Qt::black)
+{
+    const QImage &image = Texts(font.pointSize()).Text(p, font, text, colour);
+    const QSizeF size = image.deviceIndependentSize();
+    const QPointF at(r.left() + r.width() - size.width(),
+                     r.top() + (r.height() - size.height()) / 2.0);
+    if (at.x() >= r.left()) {
+        p.drawImage(at, image);
+        return;
+    }
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawImage(at, image);
+    p.restore();
 }
 
 std::optional<qint32> TBOf(const TPaskiModel &model, int column)
@@ -184,12 +252,30 @@ void FillAll(QPainter &p, const std::vector<QRect> &rects, const QColor &colour)
     p.drawRects(rects.data(), int(rects.size()));
 }
 
-void DrawAll(QPainter &p, const std::vector<QLine> &lines, const QColor &colour)
+// One-pixel lines; the many straight ones are filled as rectangles, which the raster engine
+// does far faster than it strokes lines.
+void DrawAll(QPainter &p, const std::vector<QLine> &lines, const QBrush &brush)
 {
     if (lines.empty())
         return;
-    p.setPen(QPen(colour, 0));
-    p.drawLines(lines.data(), int(lines.size()));
+    std::vector<QRect> straight;
+    std::vector<QLine> slanted;
+    straight.reserve(lines.size());
+    for (const QLine &line : lines) {
+        if (line.x1() == line.x2() || line.y1() == line.y2())
+            straight.push_back(QRect(line.p1(), line.p2()).normalized());
+        else
+            slanted.push_back(line);
+    }
+    if (!straight.empty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(brush);
+        p.drawRects(straight.data(), int(straight.size()));
+    }
+    if (!slanted.empty()) {
+        p.setPen(QPen(brush.color(), 0));
+        p.drawLines(slanted.data(), int(slanted.size()));
+    }
 }
 
 void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
@@ -206,6 +292,8 @@ void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
         char letter;
     };
     std::vector<TLetter> letters;
+    const QFont letterFont = AppFont(8);
+    const int letterWidth = QFontMetrics(letterFont).horizontalAdvance(QLatin1Char('W'));
     for (int row = r0; row <= r1; ++row) {
         const int y = l.RowTop(row);
         int start = c0;
@@ -225,13 +313,19 @@ void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
             value = next;
         }
         if (view.ShowPeriods && kind == TPaskiGridKind::Groups) {
-            // One letter where a period begins: a letter per narrow cell would only overprint.
-            std::optional<quint8> previous;
+            // A letter where a period begins, unless it would overprint the letter before it
+            // (cells can be narrower than a letter).
+            int previous = -1;
+            int free = INT_MIN;
             for (int c = c0; c <= c1; ++c) {
                 const std::optional<quint8> period = model.PeriodAt(c, row - 2);
-                if (period && (period != previous || c == c0))
-                    letters.push_back({QPoint(l.ColumnLeft(c) + 1, y), char(65 + *period)});
-                previous = period;
+                const int value = period ? int(*period) : -1;
+                const int x = l.ColumnLeft(c) + 1;
+                if (value >= 0 && (value != previous || c == c0) && x >= free) {
+                    letters.push_back({QPoint(x, y), char(65 + value)});
+                    free = x + letterWidth;
+                }
+                previous = value;
             }
         }
     }
@@ -259,13 +353,8 @@ void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
     }
     DrawAll(p, edges, PaskiColours::GridLine);
 
-    if (!letters.empty()) {
-        p.setFont(AppFont(8));
-        p.setPen(Qt::black);
-        const QFontMetrics fm(p.font());
-        for (const TLetter &t : letters)
-            p.drawText(t.at + QPoint(0, fm.ascent()), QString(QLatin1Char(t.letter)));
-    }
+    for (const TLetter &t : letters)
+        p.drawImage(t.at, Texts(8).Text(p, letterFont, QString(QLatin1Char(t.letter)), Qt::black));
 
     if (view.ShowTimeLines) {
         std::vector<QLine> solid, dotted;
@@ -277,10 +366,7 @@ void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
             (*t % 10 == 0 ? solid : dotted).push_back(QLine(x, l.FrozenHeight, x, bodyBottom - 1));
         }
         DrawAll(p, solid, PaskiColours::TimeLine);
-        if (!dotted.empty()) {
-            p.setPen(QPen(PaskiColours::TimeLine, 0, Qt::DotLine));
-            p.drawLines(dotted.data(), int(dotted.size()));
-        }
+        DrawAll(p, dotted, QBrush(PaskiColours::TimeLine, Qt::Dense4Pattern));
     }
 }
 
@@ -295,12 +381,11 @@ void PaintAxis(QPainter &p, const TPaskiModel &model, const TPaskiGridLayout &l,
     if (hoverColumn >= c0 && hoverColumn <= c1)
         p.fillRect(l.CellRect(hoverColumn, 1), PaskiColours::FixedHover);
     const int right = l.ColumnLeft(c1) + w - 1;
-    p.setPen(QPen(PaskiColours::GridLine, 0));
-    p.drawLine(l.NameWidth, h - 1, right, h - 1);
-    p.drawLine(l.NameWidth, 2 * h - 1, right, 2 * h - 1);
+    p.fillRect(QRect(QPoint(l.NameWidth, h - 1), QPoint(right, h - 1)), PaskiColours::GridLine);
+    p.fillRect(QRect(QPoint(l.NameWidth, 2 * h - 1), QPoint(right, 2 * h - 1)),
+               PaskiColours::GridLine);
 
-    p.setFont(AppFont(8));
-    const QFontMetrics fm(p.font());
+    const QFont font = AppFont(8);
     std::vector<QLine> ticks;
     struct TLabel
     {
@@ -326,14 +411,15 @@ void PaintAxis(QPainter &p, const TPaskiModel &model, const TPaskiGridLayout &l,
         }
     }
     DrawAll(p, ticks, PaskiColours::Tick);
+    // A time ends at its tick.
     for (const TLabel &label : labels) {
-        p.setPen(label.hovered ? QColor(Qt::red) : QColor(Qt::black));
-        const int width = fm.horizontalAdvance(label.text);
-        p.drawText(QPoint(label.x - width - 1, (h + fm.ascent() - fm.descent()) / 2), label.text);
+        const QImage &image =
+            Texts(8).Text(p, font, label.text, label.hovered ? QColor(Qt::red) : QColor(Qt::black));
+        const QSizeF size = image.deviceIndependentSize();
+        p.drawImage(QPointF(label.x - size.width() - 1, (h - size.height()) / 2.0), image);
     }
 
     // Phase numbers: once per run of equal phases, at the run's right end.
-    p.setPen(Qt::black);
     int start = c0;
     int phase = PhaseOf(model, c0);
     for (int c = c0 + 1; c <= c1 + 1; ++c) {
@@ -342,7 +428,7 @@ void PaintAxis(QPainter &p, const TPaskiModel &model, const TPaskiGridLayout &l,
             continue;
         if (phase >= 0) {
             const QRect run(l.ColumnLeft(start), h, (c - start) * w - 1, h - 1);
-            p.drawText(run, Qt::AlignRight | Qt::AlignVCenter, QString::number(phase));
+            DrawRightAligned(p, font, run, QString::number(phase));
         }
         start = c;
         phase = next;
@@ -369,15 +455,14 @@ void PaintNames(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
 
     p.save();
     p.setClipRect(QRect(0, l.FrozenHeight, nw, l.Viewport.height() - l.FrozenHeight));
-    p.setFont(AppFont(9));
-    p.setPen(Qt::black);
+    const QFont font = AppFont(9);
     const TNamesInfo &names = model.Names();
     for (int row = r0; row <= r1; ++row) {
         const int i = row - 2;
         const QString name =
             kind == TPaskiGridKind::Groups ? names.Groups.at(i).Name : names.Detectors.at(i).Name;
         const QRect cell = l.CellRect(0, row);
-        p.drawText(cell.adjusted(0, 0, -5, -1), Qt::AlignRight | Qt::AlignVCenter, name);
+        DrawRightAligned(p, font, cell.adjusted(0, 0, -5, -1), name);
     }
     p.restore();
 }
@@ -390,8 +475,7 @@ void PaintMarkers(QPainter &p, const TPaskiModel &model, const TPaskiGridLayout 
         const int x = l.ColumnLeft(*column) - 1;
         if (x < l.NameWidth || x >= l.Viewport.width())
             return;
-        p.setPen(QPen(colour, 0));
-        p.drawLine(x, 0, x, bottom);
+        p.fillRect(QRect(x, 0, 1, bottom + 1), colour);
     };
     draw(model.StartMarker(), PaskiColours::StartMarker);
     draw(model.EndMarker(), PaskiColours::EndMarker);
