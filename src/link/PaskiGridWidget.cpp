@@ -82,11 +82,19 @@ struct TBatch
     std::vector<QLine> blackLines, greyLines;
 };
 
-QFont AppFont(int pointSize)
+// The application's font at the grids' two sizes, kept: a new QFont looks its engine up again.
+const QFont &AppFont(int pointSize)
 {
-    QFont font = QGuiApplication::font();
-    font.setPointSize(pointSize);
-    return font;
+    static QFont application, small, large;
+    const QFont current = QGuiApplication::font();
+    if (current != application || small.pointSize() != 8) {
+        application = current;
+        small = current;
+        small.setPointSize(8);
+        large = current;
+        large.setPointSize(9);
+    }
+    return pointSize <= 8 ? small : large;
 }
 
 // The grids write the same few texts (names, times, phases, period letters) on every repaint;
@@ -292,8 +300,9 @@ void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
         char letter;
     };
     std::vector<TLetter> letters;
-    const QFont letterFont = AppFont(8);
-    const int letterWidth = QFontMetrics(letterFont).horizontalAdvance(QLatin1Char('W'));
+    const QFont &letterFont = AppFont(8);
+    const int letterWidth =
+        view.ShowPeriods ? QFontMetrics(letterFont).horizontalAdvance(QLatin1Char('W')) : 0;
     for (int row = r0; row <= r1; ++row) {
         const int y = l.RowTop(row);
         int start = c0;
@@ -366,7 +375,16 @@ void PaintBody(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
             (*t % 10 == 0 ? solid : dotted).push_back(QLine(x, l.FrozenHeight, x, bodyBottom - 1));
         }
         DrawAll(p, solid, PaskiColours::TimeLine);
-        DrawAll(p, dotted, QBrush(PaskiColours::TimeLine, Qt::Dense4Pattern));
+        if (!dotted.empty()) {
+            // Every other pixel: one column drawn once and copied (a pattern brush is slow).
+            const int height = bodyBottom - l.FrozenHeight;
+            QImage dots(1, std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+            dots.fill(Qt::transparent);
+            for (int y = 0; y < height; y += 2)
+                dots.setPixel(0, y, PaskiColours::TimeLine.rgba());
+            for (const QLine &line : dotted)
+                p.drawImage(QPoint(line.x1(), l.FrozenHeight), dots);
+        }
     }
 }
 
@@ -385,7 +403,7 @@ void PaintAxis(QPainter &p, const TPaskiModel &model, const TPaskiGridLayout &l,
     p.fillRect(QRect(QPoint(l.NameWidth, 2 * h - 1), QPoint(right, 2 * h - 1)),
                PaskiColours::GridLine);
 
-    const QFont font = AppFont(8);
+    const QFont &font = AppFont(8);
     std::vector<QLine> ticks;
     struct TLabel
     {
@@ -455,7 +473,7 @@ void PaintNames(QPainter &p, const TPaskiModel &model, TPaskiGridKind kind,
 
     p.save();
     p.setClipRect(QRect(0, l.FrozenHeight, nw, l.Viewport.height() - l.FrozenHeight));
-    const QFont font = AppFont(9);
+    const QFont &font = AppFont(9);
     const TNamesInfo &names = model.Names();
     for (int row = r0; row <= r1; ++row) {
         const int i = row - 2;
