@@ -191,6 +191,22 @@ private Q_SLOTS:
                  PaskiColours::FixedHover);
         QCOMPARE(image.pixelColor(l.CellRect(0, 2).topLeft() + QPoint(2, 2)), PaskiColours::Fixed);
 
+        // A sample without a status block: no tick, time or phase in its column.
+        TControllerState bare;
+        QVERIFY(bare.FromJson(QJsonObject{{"g", "0101"}}).isEmpty());
+        model.Add(bare);
+        TPaskiGridLayout wide = LayoutFor(model, TPaskiGridKind::Groups);
+        wide.Viewport = QSize(400, 200);
+        const QImage withBare = Paint(model, TPaskiGridKind::Groups, wide);
+        const QRect phase = wide.CellRect(model.ColumnCount() - 1, 1);
+        for (int x = phase.left(); x < phase.right(); ++x) {
+            QCOMPARE(withBare.pixelColor(x, 2), PaskiColours::Fixed);
+            QCOMPARE(withBare.pixelColor(x, phase.center().y()), PaskiColours::Fixed);
+        }
+        QCOMPARE(
+            withBare.pixelColor(wide.CellRect(model.ColumnCount() - 1, 2).topLeft() + QPoint(2, 4)),
+            PaskiColours::Green);
+
         // Before the names nothing at all is drawn.
         TPaskiModel empty;
         empty.Add(Sample(10, QStringLiteral("01"), {}));
