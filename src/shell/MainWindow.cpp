@@ -16,7 +16,9 @@
 #include "import/SCATSImportDialog.h"
 #include "link/DebugQueueWindow.h"
 #include "link/DebugScreenWindow.h"
+#include "link/MapWindow.h"
 #include "link/NetConsole2.h"
+#include "link/PaskiWindow.h"
 #include "link/VarDebugWindow.h"
 #include "model/AnsiText.h"
 #include "model/Error.h"
@@ -250,6 +252,10 @@ void Tm::createCommands()
                           [this]() -> QWidget * { return new TfVarDebug(fConsole, this); });
     fLiveFactories.insert(QStringLiteral("debugScreen"),
                           [this]() -> QWidget * { return new TfDebugScreen(fConsole, this); });
+    fLiveFactories.insert(QStringLiteral("debugPaski"),
+                          [this]() -> QWidget * { return new TPaski2(fConsole, this); });
+    fLiveFactories.insert(QStringLiteral("debugMapaSvg"),
+                          [this]() -> QWidget * { return new TMapWindow(fConsole, this); });
     fLiveFactories.insert(QStringLiteral("DebugQueuesAction"), [this]() -> QWidget * {
         // The window keeps copies: the project may be replaced while it is open.
         QStringList detectors;

@@ -102,12 +102,27 @@ void TConsoleDouble::Answer(const QJsonObject &message)
         for (const QJsonObject &m : std::as_const(AfterStateAck))
             SendMessage(m);
     }
-    if (message.contains(QStringLiteral("rnames")))
-        SendMessage({{QStringLiteral("names"), Names}});
-    if (message.contains(QStringLiteral("rmap")))
-        SendMessage({{QStringLiteral("map"), QString::fromLatin1(MapText.toBase64())}});
-    if (message.contains(QStringLiteral("str")))
-        SendMessage({{QStringLiteral("ok"), QJsonArray{QStringLiteral("str")}}});
+    const auto refuse = [this](const char *key, const QString &text) {
+        SendMessage({{QStringLiteral("err"), QJsonObject{{QLatin1String(key), text}}}});
+    };
+    if (message.contains(QStringLiteral("rnames"))) {
+        if (!RefuseNames.isEmpty())
+            refuse("names", RefuseNames);
+        else
+            SendMessage({{QStringLiteral("names"), Names}});
+    }
+    if (message.contains(QStringLiteral("rmap"))) {
+        if (!RefuseMap.isEmpty())
+            refuse("map", RefuseMap);
+        else
+            SendMessage({{QStringLiteral("map"), QString::fromLatin1(MapText.toBase64())}});
+    }
+    if (message.contains(QStringLiteral("str"))) {
+        if (!RefuseManual.isEmpty())
+            refuse("str", RefuseManual);
+        else
+            SendMessage({{QStringLiteral("ok"), QJsonArray{QStringLiteral("str")}}});
+    }
     if (message.contains(QStringLiteral("skol")))
         SendMessage({{QStringLiteral("ok"), QJsonArray{QStringLiteral("skol")}}});
 }

@@ -37,6 +37,9 @@ public:
     QByteArray Greeting;              // raw bytes sent as soon as a client connects
     QJsonObject Names;                // content of the names reply
     QByteArray MapText;               // the map, sent as Base64 of these bytes
+    QString RefuseNames;              // non-empty: the names request is refused with this text
+    QString RefuseMap;                // non-empty: the map request is refused with this text
+    QString RefuseManual;             // non-empty: manual-mode requests are refused with this
     QList<QJsonObject> AfterStateAck; // messages sent right after acknowledging a subscription
 
     // --- observations ---

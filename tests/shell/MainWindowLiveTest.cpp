@@ -41,8 +41,7 @@ private Q_SLOTS:
     void commandsFollowTheLinkAndToggle()
     {
         auto window = std::make_unique<Tm>();
-        const QStringList built = {QStringLiteral("debugZmiennych"), QStringLiteral("debugScreen"),
-                                   QStringLiteral("DebugQueuesAction")};
+        const QStringList built = LiveCommandNames();
         for (const QString &name : LiveCommandNames())
             QVERIFY2(!window->Command(name)->isEnabled(), qPrintable(name));
 
