@@ -149,7 +149,7 @@ private Q_SLOTS:
         main.Session().Kreator().MenuStart(false);
         QVERIFY(main.Command(QStringLiteral("Grupy"))->isEnabled());
         QVERIFY(main.Command(QStringLiteral("TMZ"))->isEnabled());
-        QVERIFY(!main.Command(QStringLiteral("Programy"))->isEnabled());
+        QVERIFY(main.Command(QStringLiteral("Programy"))->isEnabled());
         QVERIFY(!main.Command(QStringLiteral("Programowanie"))->isEnabled());
     }
 
