@@ -221,6 +221,8 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logical) const override
     {
         painter->save();
+        // The day's name is drawn by both of its sections, each within its own bounds.
+        painter->setClipRect(rect);
         const int top = RowHeight();
         painter->fillRect(rect, palette().button());
         const int first = logical - logical % 2;
@@ -282,7 +284,7 @@ TfProgramy::TfProgramy(TProject &project, QWidget *parent)
     splitter->setStretchFactor(1, 1);
     ContentLayout()->addWidget(splitter);
     SelectionChanged();
-    resize(1040, 720);
+    resize(1100, 760);
 }
 
 TfProgramy::~TfProgramy()
@@ -425,6 +427,12 @@ QWidget *TfProgramy::BuildProgramsArea()
                               fontMetrics().horizontalAdvance(QStringLiteral("Kopia_Pr000")) + 16);
     fPrograms->setColumnWidth(
         TypColumn, fontMetrics().horizontalAdvance(QStringLiteral("Fazowo-grupowy")) + 16);
+    for (int c : {NumerColumn, CyklColumn, OffsetColumn})
+        fPrograms->setColumnWidth(c,
+                                  fontMetrics().horizontalAdvance(QStringLiteral("Offset")) + 24);
+    for (int c : {AwaryjnyColumn, SOTUColumn})
+        fPrograms->setColumnWidth(c,
+                                  fontMetrics().horizontalAdvance(QStringLiteral("Awaryjny")) + 16);
     fPrograms->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 
     // A row is moved by dragging its header; the header order itself stays, so that the rows
