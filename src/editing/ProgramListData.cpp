@@ -30,7 +30,7 @@ bool IsUsableName(const QString &name)
 
 void TProgramListData::Load()
 {
-    fRows.clear();
+    fPrograms.clear();
     fDetectors = qMin<int>(rc.IloscDet, MaxDet);
     const int failIdx = rc.NumerProgAw;
     const int sotuIdx = rc.NumerProgSOTU;
@@ -45,7 +45,7 @@ void TProgramListData::Load()
         row.Fail = p == failIdx;
         row.SOTU = p == sotuIdx;
         row.Times = LoadTimes(p);
-        fRows.push_back(std::move(row));
+        fPrograms.push_back(std::move(row));
     }
 
     fSchedules.clear();
@@ -75,7 +75,7 @@ void TProgramListData::LoadFaultTargets()
 {
     fFaultTargets.clear();
     std::vector<const TProgram *> listed;
-    for (const TProgramListRow &row : fRows) {
+    for (const TProgramListRow &row : fPrograms) {
         if (!IsWE(row.Program.get()))
             listed.push_back(row.Program.get());
     }
@@ -117,7 +117,7 @@ bool TProgramListData::IsWERow(int p) const
 int TProgramListData::FailProgramIdx() const
 {
     for (int p = 0; p < ProgramCount(); ++p) {
-        if (fRows[size_t(p)].Fail)
+        if (fPrograms[size_t(p)].Fail)
             return p + 1;
     }
     return 0;
@@ -126,7 +126,7 @@ int TProgramListData::FailProgramIdx() const
 int TProgramListData::SOTUProgramIdx() const
 {
     for (int p = 0; p < ProgramCount(); ++p) {
-        if (fRows[size_t(p)].SOTU)
+        if (fPrograms[size_t(p)].SOTU)
             return p + 1;
     }
     return 0;
@@ -136,7 +136,7 @@ bool TProgramListData::SetFail(int p)
 {
     if (p < 0 || p >= ProgramCount() || !CanMarkFail(p) || Row(p).Fail)
         return false;
-    for (TProgramListRow &row : fRows)
+    for (TProgramListRow &row : fPrograms)
         row.Fail = false;
     Row(p).Fail = true;
     return true;
@@ -146,7 +146,7 @@ bool TProgramListData::SetSOTU(int p)
 {
     if (p < 0 || p >= ProgramCount() || !CanMarkSOTU(p) || Row(p).SOTU)
         return false;
-    for (TProgramListRow &row : fRows)
+    for (TProgramListRow &row : fPrograms)
         row.SOTU = false;
     Row(p).SOTU = true;
     return true;
@@ -155,7 +155,7 @@ bool TProgramListData::SetSOTU(int p)
 bool TProgramListData::IsNameFree(const QString &name, int except) const
 {
     for (int p = 0; p < ProgramCount(); ++p) {
-        if (p != except && fRows[size_t(p)].Nazwa.compare(name, Qt::CaseInsensitive) == 0)
+        if (p != except && fPrograms[size_t(p)].Nazwa.compare(name, Qt::CaseInsensitive) == 0)
             return false;
     }
     return !SzukajNazwy(bezPR, name);
@@ -165,8 +165,8 @@ QString TProgramListData::NewProgramName() const
 {
     QString base = QStringLiteral("Pr");
     qint64 number = 1;
-    if (!fRows.empty()) {
-        const QString last = fRows.back().Nazwa;
+    if (!fPrograms.empty()) {
+        const QString last = fPrograms.back().Nazwa;
         static const QRegularExpression form(QStringLiteral("(.*[^0-9])([0-9]{0,10})"));
         const QRegularExpressionMatch m = form.match(last);
         if (m.hasMatch() && !m.captured(2).isEmpty()) {
@@ -208,7 +208,7 @@ void TProgramListData::Append(TProgramListRow row)
 {
     if (ProgramCount() >= MaxPrograms)
         throw TError(TooManyPrograms.arg(MaxPrograms));
-    fRows.push_back(std::move(row));
+    fPrograms.push_back(std::move(row));
 }
 
 void TProgramListData::AddProgram(int type)
@@ -292,7 +292,7 @@ bool TProgramListData::RemoveProgram(int p)
                 ResetFirstRowTimes();
         }
     }
-    fRows.erase(fRows.begin() + p);
+    fPrograms.erase(fPrograms.begin() + p);
     for (TScheduleViewModel &row : fSchedules) {
         for (TScheduleItemViewModel &item : row.fItems) {
             if (item.fProg > p)
@@ -307,9 +307,9 @@ bool TProgramListData::MoveProgram(int from, int to)
     const int n = ProgramCount();
     if (from <= 0 || from >= n || to <= 0 || to >= n || from == to)
         return false;
-    TProgramListRow row = std::move(fRows[size_t(from)]);
-    fRows.erase(fRows.begin() + from);
-    fRows.insert(fRows.begin() + to, std::move(row));
+    TProgramListRow row = std::move(fPrograms[size_t(from)]);
+    fPrograms.erase(fPrograms.begin() + from);
+    fPrograms.insert(fPrograms.begin() + to, std::move(row));
     return true;
 }
 
@@ -427,7 +427,7 @@ void TProgramListData::Store()
 
     // New failure reactions first, while the old list still says what they named.
     std::vector<const TProgram *> listed;
-    for (const TProgramListRow &row : fRows) {
+    for (const TProgramListRow &row : fPrograms) {
         if (!IsWE(row.Program.get()))
             listed.push_back(row.Program.get());
     }
@@ -440,7 +440,7 @@ void TProgramListData::Store()
 
     Programy.Clear();
     for (int p = 0; p < n; ++p) {
-        const TProgramListRow &row = fRows[size_t(p)];
+        const TProgramListRow &row = fPrograms[size_t(p)];
         TProgram &program = *row.Program;
         program.Nazwa = TextToAnsi(row.Nazwa);
         program.Numer = row.Numer;
@@ -455,7 +455,7 @@ void TProgramListData::Store()
     for (int p = 0; p < MaxProgCzasow; ++p) {
         for (int d = 1; d <= fDetectors; ++d)
             DetektoryCzasy[p + 1][d] =
-                p < n ? fRows[size_t(p)].Times[size_t(d - 1)] : TRekCzasowDetektorow{};
+                p < n ? fPrograms[size_t(p)].Times[size_t(d - 1)] : TRekCzasowDetektorow{};
     }
 
     rc.IloscTerminow = quint8(ScheduleRowCount());

@@ -58,9 +58,9 @@ public:
     void Load();
 
     // --- Programs --------------------------------------------------------------------------
-    int ProgramCount() const { return int(fRows.size()); }
-    TProgramListRow &Row(int p) { return fRows.at(size_t(p)); }
-    const TProgramListRow &Row(int p) const { return fRows.at(size_t(p)); }
+    int ProgramCount() const { return int(fPrograms.size()); }
+    TProgramListRow &Row(int p) { return fPrograms.at(size_t(p)); }
+    const TProgramListRow &Row(int p) const { return fPrograms.at(size_t(p)); }
     static QString Label(int p); // "PR" and the 0-based position
     // The labels the schedule's program cells offer, one per program in list order.
     QStringList AvailablePrograms() const;
@@ -145,7 +145,7 @@ private:
     void ResetFirstRowTimes();
     void Append(TProgramListRow row);
 
-    std::vector<TProgramListRow> fRows;
+    std::vector<TProgramListRow> fPrograms;
     std::vector<TScheduleViewModel> fSchedules;
     std::vector<TFaultTarget> fFaultTargets; // detectors whose failure reaction is a program
     int fDetectors = 0;

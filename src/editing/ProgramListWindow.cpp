@@ -203,15 +203,15 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        fDragC = event->button() == Qt::LeftButton ? DayAt(event->position().toPoint()) : -1;
-        if (fDragC >= 0)
+        dragC = event->button() == Qt::LeftButton ? DayAt(event->position().toPoint()) : -1;
+        if (dragC >= 0)
             setCursor(Qt::DragCopyCursor);
         QHeaderView::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        const int from = fDragC;
-        fDragC = -1;
+        const int from = dragC;
+        dragC = -1;
         unsetCursor();
         QHeaderView::mouseReleaseEvent(event);
         const int column = logicalIndexAt(event->position().toPoint());
@@ -244,7 +244,7 @@ protected:
     }
 
 private:
-    int fDragC = -1;
+    int dragC = -1;
 };
 
 QPushButton *Button(const QString &text, const QString &hint, QWidget *parent)
@@ -562,10 +562,10 @@ QWidget *TfProgramy::BuildScheduleArea()
     layout->addWidget(fSchedule, 1);
     layout->addLayout(buttons);
 
-    fFunction = new TfrEditor;
-    fFunction->SetText(fData.Function);
-    connect(fFunction, &TfrEditor::textChanged, this, [this] {
-        const QString text = fFunction->Text();
+    fScheduleFunctionEditor = new TfrEditor;
+    fScheduleFunctionEditor->SetText(fData.Function);
+    connect(fScheduleFunctionEditor, &TfrEditor::textChanged, this, [this] {
+        const QString text = fScheduleFunctionEditor->Text();
         if (text == fData.Function)
             return;
         fData.Function = text;
@@ -574,7 +574,7 @@ QWidget *TfProgramy::BuildScheduleArea()
 
     fPages = new QTabWidget(this);
     fPages->addTab(page, QStringLiteral("Harmonogram"));
-    fPages->addTab(fFunction, QStringLiteral("Funkcja przełączająca"));
+    fPages->addTab(fScheduleFunctionEditor, QStringLiteral("Funkcja przełączająca"));
     return fPages;
 }
 

@@ -61,7 +61,7 @@ public:
     QTableView *ProgramsGrid() const { return fPrograms; }
     QTableView *ScheduleGrid() const { return fSchedule; }
     QTabWidget *SchedulePages() const { return fPages; }
-    TfrEditor *FunctionEditor() const { return fFunction; }
+    TfrEditor *FunctionEditor() const { return fScheduleFunctionEditor; }
     QPushButton *AddButton() const { return fAdd; }
     QPushButton *RemoveButton() const { return fRemove; }
     QPushButton *CloneButton() const { return fClone; }
@@ -105,7 +105,7 @@ private:
     TDetectorsTableModel *fScheduleModel = nullptr;
     TCheckedCellDelegate *fTimeDelegate = nullptr;
     QTabWidget *fPages = nullptr;
-    TfrEditor *fFunction = nullptr;
+    TfrEditor *fScheduleFunctionEditor = nullptr;
     QPushButton *fAdd = nullptr;
     QPushButton *fRemove = nullptr;
     QPushButton *fClone = nullptr;
