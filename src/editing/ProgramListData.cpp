@@ -406,6 +406,10 @@ QStringList TProgramListData::Validate() const
     if (ScheduleRowCount() > MaxScheduleRows)
         errors << TooManyScheduleRows.arg(MaxScheduleRows);
     for (int p = 0; p < ProgramCount(); ++p) {
+        // A nameless program (a TRENDS program's default) gets no C name at all; the cell
+        // never lets a name become empty, so such a name is what the file held.
+        if (Row(p).Nazwa.isEmpty())
+            continue;
         const QString error = NameError(p, Row(p).Nazwa);
         if (!error.isEmpty())
             errors << QStringLiteral("%1 \"%2\": %3").arg(Label(p), Row(p).Nazwa, error);

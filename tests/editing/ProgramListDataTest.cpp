@@ -443,6 +443,19 @@ TEST_F(ProgramList, StoreWritesEverything)
     EXPECT_EQ(rc.NrPWE, 1);
 }
 
+TEST_F(ProgramList, NamelessProgramIsStoredAsItCame)
+{
+    Programy.GetProg(4)->Nazwa.clear();
+    auto second = std::make_shared<TProgramTrends>();
+    Programy.Add(second);
+    rc.IloscProg = 6;
+    TProgramListData data = Loaded();
+    EXPECT_TRUE(data.Validate().isEmpty());
+    data.Store();
+    EXPECT_TRUE(Programy.GetProg(4)->Nazwa.isEmpty());
+    EXPECT_TRUE(Programy.GetProg(5)->Nazwa.isEmpty());
+}
+
 TEST_F(ProgramList, ValuesNoControlShowsAreKept)
 {
     Programy.GetProg(2)->Cykl = 255;
