@@ -13,6 +13,7 @@
 #include "support/MaximalProject.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -149,6 +151,7 @@ private Q_SLOTS:
 
     void opensOnTheTables();
     void dialogsTexts();
+    void realDialogsAnswer();
     void addAndClone();
     void removeBothWays();
     void dragRules_data();
@@ -244,6 +247,30 @@ void TProgramListWindowTest::dialogsTexts()
     remove.show();
     remove.CancelButton()->click();
     QCOMPARE(remove.result(), int(QDialog::Rejected));
+}
+
+// Without the script the window asks through its own modal dialogs.
+void TProgramListWindowTest::realDialogsAnswer()
+{
+    SetProgramListQuestions(nullptr);
+    auto window = Open();
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TNowyProg *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->TypeBox()->setCurrentIndex(2);
+        dialog->accept();
+    });
+    window->AddButton()->click();
+    QCOMPARE(Cell(window->ProgramsGrid(), 5, TfProgramy::TypColumn), QStringLiteral("TRENDS"));
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TRemoveProgramConfirmForm *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->RemoveButton()->click();
+    });
+    Select(*window, 2);
+    window->RemoveButton()->click();
+    QCOMPARE(Names(*window), (QStringList{"PZM", "PWE", "Dzienny", "Trendy", "Trendy1"}));
+    QCOMPARE(window->ScheduleGrid()->model()->rowCount(), 1);
 }
 
 void TProgramListWindowTest::addAndClone()
