@@ -83,19 +83,19 @@ public:
     }
 };
 
-// A refused name shows the balloon's title above the reason; the name is at most ten
-// characters long.
+// A refused name shows the balloon's title above the reason. A typed name is at most ten
+// characters long; a longer one the tool gave (a clone's) stays whole while it is edited.
 class TNameCellDelegate : public TCheckedCellDelegate
 {
 public:
     using TCheckedCellDelegate::TCheckedCellDelegate;
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        QWidget *editor = TCheckedCellDelegate::createEditor(parent, option, index);
-        static_cast<QLineEdit *>(editor)->setMaxLength(TProgramListData::MaxNameLength);
-        return editor;
+        auto *line = static_cast<QLineEdit *>(editor);
+        const QString name = index.data(Qt::EditRole).toString();
+        line->setMaxLength(qMax(int(TProgramListData::MaxNameLength), int(name.size())));
+        line->setText(name);
     }
 
 protected:

@@ -297,6 +297,13 @@ void TProgramListWindowTest::addAndClone()
     Select(*window, 3);
     window->CloneButton()->click();
     QCOMPARE(Cell(grid, 6, TfProgramy::NazwaColumn), QStringLiteral("Kopia_Dzienny"));
+    // Its name is longer than a typed one may be, and an edit left unchanged keeps it whole.
+    auto *name = qobject_cast<QLineEdit *>(OpenEditor(grid, 6, TfProgramy::NazwaColumn));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("Kopia_Dzienny"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(Cell(grid, 6, TfProgramy::NazwaColumn), QStringLiteral("Kopia_Dzienny"));
     QCOMPARE(Cell(grid, 6, TfProgramy::TypColumn), QStringLiteral("Fazowo-grupowy"));
     QVERIFY(fLog.errors.isEmpty());
     QCOMPARE(Programy.Ilosc(), 5); // nothing stored yet
