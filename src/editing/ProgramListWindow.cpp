@@ -289,9 +289,10 @@ TfProgramy::TfProgramy(TProject &project, QWidget *parent)
 
 TfProgramy::~TfProgramy()
 {
-    // The grids read the working copy until they are gone.
+    // The grids and the function editor reach the working copy until they are gone.
+    disconnect(fScheduleFunctionEditor, nullptr, this, nullptr);
     delete fPrograms;
-    delete fSchedule;
+    delete fPages;
 }
 
 QWidget *TfProgramy::BuildProgramsArea()
