@@ -5,7 +5,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractItemView;
+class QHBoxLayout;
 class QPushButton;
 class TCheckedCellDelegate;
 class TDetectorsData;
@@ -31,6 +34,10 @@ protected:
     // Commits every delegate of the view; the first refusal, empty when none.
     static QString CommitView(QAbstractItemView *view);
     static QPushButton *ToolButton(const QString &text, const QString &hint, QWidget *parent);
+    // The row of "Dodaj" and "Usuń" above a list, hinted "Dodaj <what>" / "Usuń <what>"; named
+    // gives the buttons the object names "add" and "remove".
+    QHBoxLayout *AddRemoveRow(const QString &what, const std::function<void()> &add,
+                              const std::function<void()> &remove, bool named = false);
 
 private:
     TDetectorsData &fData;

@@ -60,20 +60,10 @@ TDetectorsQueuesFrame::TDetectorsQueuesFrame(TDetectorsData &data, QWidget *pare
             ChooseLoops(index.row(), index.column());
     });
 
-    QPushButton *add =
-        ToolButton(QStringLiteral("Dodaj"), QStringLiteral("Dodaj kanał statystyki"), this);
-    QPushButton *remove =
-        ToolButton(QStringLiteral("Usuń"), QStringLiteral("Usuń kanał statystyki"), this);
-    add->setObjectName(QStringLiteral("add"));
-    remove->setObjectName(QStringLiteral("remove"));
-    connect(add, &QPushButton::clicked, this, &TDetectorsQueuesFrame::AddRow);
-    connect(remove, &QPushButton::clicked, this, &TDetectorsQueuesFrame::RemoveCurrentRow);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(add);
-    tools->addWidget(remove);
-    tools->addStretch(1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
+    layout->addLayout(AddRemoveRow(
+        QStringLiteral("kanał statystyki"), [this] { AddRow(); }, [this] { RemoveCurrentRow(); },
+        true));
     layout->addWidget(fGrid, 1);
 }
 

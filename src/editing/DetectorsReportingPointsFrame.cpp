@@ -51,18 +51,9 @@ TReportingPointsFrame::TReportingPointsFrame(TDetectorsData &data, QWidget *pare
     fGrid->horizontalHeader()->setStretchLastSection(true);
     fGrid->setColumnWidth(NameColumn, 160);
 
-    QPushButton *add =
-        ToolButton(QStringLiteral("Dodaj"), QStringLiteral("Dodaj punkt meldunkowy"), this);
-    QPushButton *remove =
-        ToolButton(QStringLiteral("Usuń"), QStringLiteral("Usuń punkt meldunkowy"), this);
-    connect(add, &QPushButton::clicked, this, &TReportingPointsFrame::AddRow);
-    connect(remove, &QPushButton::clicked, this, &TReportingPointsFrame::RemoveCurrentRow);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(add);
-    tools->addWidget(remove);
-    tools->addStretch(1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
+    layout->addLayout(AddRemoveRow(
+        QStringLiteral("punkt meldunkowy"), [this] { AddRow(); }, [this] { RemoveCurrentRow(); }));
     layout->addWidget(fGrid, 1);
 }
 

@@ -143,23 +143,12 @@ TDetectorsStatisticsFrame::TDetectorsStatisticsFrame(TDetectorsData &data, QWidg
                 MoveCategory(from, to);
             });
 
-    auto tools = [this](const QString &what, auto add, auto remove) {
-        auto *row = new QHBoxLayout;
-        QPushButton *a = ToolButton(QStringLiteral("Dodaj"), QStringLiteral("Dodaj ") + what, this);
-        QPushButton *r = ToolButton(QStringLiteral("Usuń"), QStringLiteral("Usuń ") + what, this);
-        connect(a, &QPushButton::clicked, this, add);
-        connect(r, &QPushButton::clicked, this, remove);
-        row->addWidget(a);
-        row->addWidget(r);
-        row->addStretch(1);
-        return row;
-    };
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools(
+    layout->addLayout(AddRemoveRow(
         QStringLiteral("kanał statystyki"), [this] { AddChannel(); }, [this] { RemoveChannel(); }));
     layout->addWidget(fChannels, 2);
     layout->addWidget(new QLabel(QStringLiteral("Kategorie pojazdów"), this));
-    layout->addLayout(tools(
+    layout->addLayout(AddRemoveRow(
         QStringLiteral("kategorię"), [this] { AddCategory(); }, [this] { RemoveCategory(); }));
     layout->addWidget(fCategories, 1);
 }

@@ -22,8 +22,9 @@ TTransitionBuilder::TTransitionBuilder(const TIntergreenMatrix &base,
 {
     for (int g = 1; g <= fGroupCount; ++g) {
         fNames[size_t(g - 1)] = AnsiToText(Grupy[g].Nazwa);
-        fTypes[size_t(g - 1)] = Grupy[g].Typ;
-        const std::unique_ptr<TGroupStripe2> starting = NewGroupStripe(Grupy[g].Typ, false);
+        fTypes[size_t(g - 1)] = DrawnType(Grupy[g].Typ);
+        const std::unique_ptr<TGroupStripe2> starting =
+            NewGroupStripe(fTypes[size_t(g - 1)], false);
         fGreenSignal[size_t(g - 1)] = starting->GetRightSignal();
         fRedSignal[size_t(g - 1)] = starting->GetLeftSignal();
     }
@@ -31,6 +32,26 @@ TTransitionBuilder::TTransitionBuilder(const TIntergreenMatrix &base,
         for (int s = 0; s < fGroupCount; ++s)
             fIntergreen[size_t(e * MaxGrup + s)] =
                 AddNullables(cellOf(base, e, s), cellOf(correction, e, s));
+}
+
+quint8 TTransitionBuilder::DrawnType(quint8 groupType)
+{
+    switch (groupType) {
+    case tgrK:
+    case tgrP:
+    case tgrT:
+    case tgrS:
+    case tgrR:
+    case tgrGB:
+    case tgrYB:
+    case tgrK2:
+    case tgrZO:
+        return groupType;
+    default:
+        // A virtual or untyped group ends and begins like a vehicle group. Drawing its end as a
+        // start would let the optimum move its green end as if it were a green start.
+        return tgrK;
+    }
 }
 
 qint32 TTransitionBuilder::EvacuationTime(quint8 groupType, bool ending)
@@ -53,8 +74,8 @@ qint32 TTransitionBuilder::EvacuationTime(quint8 groupType, bool ending)
     case tgrZO:
         return 0;
     default:
-        // Every other type is drawn as a starting vehicle stripe.
-        return rc.TRYKolowa;
+        // Every other type is drawn with the vehicle's stripes (see DrawnType).
+        return EvacuationTime(tgrK, ending);
     }
 }
 
@@ -88,12 +109,7 @@ void TTransitionBuilder::Build(TStripesDiagram &diagram, const TProgramFazowoGru
         // is, for the caller to see (and correct) rather than silently raised.
         added.SetHoldTime(current.TPG[d][g]);
         if (!constant) {
-            const bool typed = type == tgrK || type == tgrP || type == tgrR || type == tgrT ||
-                               type == tgrK2 || type == tgrYB || type == tgrS || type == tgrGB ||
-                               type == tgrZO;
-            // A type without a class of its own got a starting vehicle stripe, ending or not.
-            const bool asEnding = typed && ending;
-            added.SetEvacuationTime(EvacuationTime(type, asEnding));
+            added.SetEvacuationTime(EvacuationTime(type, ending));
             if (type == tgrK2 && ending)
                 static_cast<TK2EndingGroup &>(added).SetGreenBlinkTime(GreenBlinkTime(type, true));
         }

@@ -38,6 +38,9 @@ public:
         return fIntergreen[size_t(ending * MaxGrup + starting)];
     }
 
+    // The type whose stripe classes draw a group of this type: its own, or the vehicle's for
+    // a type without classes of its own (tgrW, tgrNone).
+    static quint8 DrawnType(quint8 groupType);
     // The transition duration of the stripe a group of this type gets (0 for a group green in
     // both phases or in neither), and for the vehicle groups with flashing green the flashing
     // part of it.

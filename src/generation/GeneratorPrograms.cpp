@@ -107,6 +107,28 @@ void groupBits(TCWriter &w, const TGroupBits &bits, const char *separator)
     w.Put('}');
 }
 
+// The functions of one phase: hold condition, code before and after the choice, and one
+// condition per next-phase choice the controller looks at (the first n). Phases of group and of
+// phase-group programs carry the same fields.
+template <typename Phase>
+void phaseFunctions(TCWriter &w, const TPhaseFunctionNames &names, const Phase &phase, int p, int f,
+                    int n)
+{
+    if (!EmptyStr(phase.WarPodtrzymania))
+        function(w, head("uchar", name(names.Podtrzymanie, {{"", p}, {"F", f}})),
+                 phase.WarPodtrzymania);
+    if (!EmptyStr(phase.PrzedWyborem))
+        function(w, head("void", name(names.PrzedWyborem, {{"", p}, {"F", f}})),
+                 phase.PrzedWyborem);
+    if (!EmptyStr(phase.PoWyborze))
+        function(w, head("void", name(names.PoWyborze, {{"", p}, {"F", f}})), phase.PoWyborze);
+    for (int c = 1; c <= n; ++c) {
+        if (!EmptyStr(phase.Wybor[c].Warunek))
+            function(w, head("uchar", name(names.Wybor, {{"", c}, {"P", p}, {"F", f}})),
+                     phase.Wybor[c].Warunek);
+    }
+}
+
 } // namespace
 
 void PiszWarunkiPFG(TCWriter &w)
@@ -119,21 +141,7 @@ void PiszWarunkiPFG(TCWriter &w)
         const auto &fg = static_cast<const TProgramFazowoGrupowy &>(*program);
         const int n = phasesInUse(fg);
         for (int f = 1; f <= n; ++f) {
-            const TFazyFaza &phase = fg.Fazy[f];
-            if (!EmptyStr(phase.WarPodtrzymania))
-                function(w, head("uchar", name(names.Podtrzymanie, {{"", p}, {"F", f}})),
-                         phase.WarPodtrzymania);
-            if (!EmptyStr(phase.PrzedWyborem))
-                function(w, head("void", name(names.PrzedWyborem, {{"", p}, {"F", f}})),
-                         phase.PrzedWyborem);
-            if (!EmptyStr(phase.PoWyborze))
-                function(w, head("void", name(names.PoWyborze, {{"", p}, {"F", f}})),
-                         phase.PoWyborze);
-            for (int c = 1; c <= n; ++c) {
-                if (!EmptyStr(phase.Wybor[c].Warunek))
-                    function(w, head("uchar", name(names.Wybor, {{"", c}, {"P", p}, {"F", f}})),
-                             phase.Wybor[c].Warunek);
-            }
+            phaseFunctions(w, names, fg.Fazy[f], p, f, n);
         }
     }
 }
@@ -149,21 +157,7 @@ void PiszWarunkiProgramuG(TCWriter &w)
         const auto &gp = static_cast<const TProgramGrupowy &>(*program);
         const int n = phasesInUse(gp);
         for (int f = 1; f <= n; ++f) {
-            const TFazaPG &phase = gp.Fazy[f];
-            if (!EmptyStr(phase.WarPodtrzymania))
-                function(w, head("uchar", name(names.Podtrzymanie, {{"", p}, {"F", f}})),
-                         phase.WarPodtrzymania);
-            if (!EmptyStr(phase.PrzedWyborem))
-                function(w, head("void", name(names.PrzedWyborem, {{"", p}, {"F", f}})),
-                         phase.PrzedWyborem);
-            if (!EmptyStr(phase.PoWyborze))
-                function(w, head("void", name(names.PoWyborze, {{"", p}, {"F", f}})),
-                         phase.PoWyborze);
-            for (int c = 1; c <= n; ++c) {
-                if (!EmptyStr(phase.Wybor[c].Warunek))
-                    function(w, head("uchar", name(names.Wybor, {{"", c}, {"P", p}, {"F", f}})),
-                             phase.Wybor[c].Warunek);
-            }
+            phaseFunctions(w, names, gp.Fazy[f], p, f, n);
         }
         for (int g = 1; g <= MaxGrupPG; ++g) {
             const TGrupaPG &group = gp.Grupy[g];

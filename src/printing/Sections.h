@@ -3,11 +3,12 @@
 // model. A reference to a table entry that does not exist prints its number with an empty name.
 #pragma once
 
+#include "model/Programs.h"
 #include "printing/Canvas.h"
 
+#include <string_view>
+
 class TProject;
-class TProgramGrupowy;
-class TProgramFazowoGrupowy;
 
 // Shared look of the section tables.
 namespace PrintLook {
@@ -160,6 +161,8 @@ private:
     void shadedHeading(const QString &text, int shade = 10);
     void codeBlock(const QString &heading, const QString &code, const QString &right = {});
     void numberedList(const QStringList &items);
+    // The next-phase conditions of one phase that the controller looks at (the first `phases`).
+    void choiceBlocks(const TWybory &choices, std::string_view function, int p, int phases);
     TCanvas &fCanvas;
     int NrProgramu = 0;
     int faza = 0;

@@ -67,6 +67,19 @@ void TrProgramy::codeBlock(const QString &heading, const QString &code, const QS
     c.LineHeight = c.FontLineHeight();
 }
 
+void TrProgramy::choiceBlocks(const TWybory &choices, std::string_view function, int p, int phases)
+{
+    for (int k = 1; k <= phases; ++k) {
+        const TWybor &choice = choices[k];
+        if (blank(choice.Warunek))
+            continue;
+        codeBlock(ChoiceFunctionName(function, k, p, faza) +
+                      QStringLiteral(" - Warunek wyboru fazy następnej."),
+                  AnsiToText(choice.Warunek),
+                  QStringLiteral("Następna faza: [%1]").arg(choice.Faza));
+    }
+}
+
 void TrProgramy::numberedList(const QStringList &items)
 {
     TCanvas &c = fCanvas;
@@ -193,15 +206,7 @@ void TrProgramy::programGrupowy(const TProgramGrupowy &program)
                       QStringLiteral(" - funkcja wykonywana po wyborze fazy"),
                   AnsiToText(phase.PoWyborze));
         // The next-phase conditions decide the program's course as much as the rest.
-        for (int k = 1; k <= phases; ++k) {
-            const TWybor &choice = phase.Wybor[k];
-            if (blank(choice.Warunek))
-                continue;
-            codeBlock(ChoiceFunctionName(names.Wybor, k, p, faza) +
-                          QStringLiteral(" - Warunek wyboru fazy następnej."),
-                      AnsiToText(choice.Warunek),
-                      QStringLiteral("Następna faza: [%1]").arg(choice.Faza));
-        }
+        choiceBlocks(phase.Wybor, names.Wybor, p, phases);
     }
 
     c.SetOrientation(TOrientation::Portrait);
@@ -410,14 +415,6 @@ void TrProgramy::programFazowy(const TProgramFazowoGrupowy &program, bool entry)
         codeBlock(PhaseFunctionName(names.PoWyborze, p, faza) +
                       QStringLiteral(" - funkcja wykonywana po wyborze fazy"),
                   AnsiToText(phase.PoWyborze));
-        for (int k = 1; k <= phases; ++k) {
-            const TWybor &choice = phase.Wybor[k];
-            if (blank(choice.Warunek))
-                continue;
-            codeBlock(ChoiceFunctionName(names.Wybor, k, p, faza) +
-                          QStringLiteral(" - Warunek wyboru fazy następnej."),
-                      AnsiToText(choice.Warunek),
-                      QStringLiteral("Następna faza: [%1]").arg(choice.Faza));
-        }
+        choiceBlocks(phase.Wybor, names.Wybor, p, phases);
     }
 }

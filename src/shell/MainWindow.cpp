@@ -3,6 +3,7 @@
 #include "editing/GroupsWindow.h"
 #include "editing/IntergreenMatrixWindow.h"
 #include "editing/DetectorsWindow.h"
+#include "editing/ProgrammingWindow.h"
 #include "editing/ProgramListWindow.h"
 #include "equipment/CommunicationDialog.h"
 #include "equipment/EquipmentWindow.h"
@@ -203,11 +204,9 @@ void Tm::createCommands()
     a->setIcon(themed("application-exit", QStyle::SP_DialogCloseButton));
     connect(a, &QAction::triggered, this, &QWidget::close);
 
-    // The guided steps; a step whose editor is not part of this program yet stays disabled.
+    // The guided steps.
     for (int i = 0; i < TKreator::StepCount; ++i) {
-        // The steps whose editors are part of this program; the others come later.
-        const bool available = i <= 7;
-        a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
+        a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i));
         connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
         fStepActions << a;
     }
@@ -414,6 +413,14 @@ void Tm::RunStep(int step)
         if (ShowOuts24VWindow(this)) {
             fSession.Kreator().SetMenu(true);
             TworzNazwy();
+        }
+        break;
+    case 8:
+        // The window marks the project changed itself when it stores the pages.
+        if (TfProgramowanie::Execute(this, GetCurrentProject(),
+                                     [this] { fSession.Kreator().SetMenu(true); })) {
+            TworzNazwy();
+            fSummary->Refresh(fSession.FileName());
         }
         break;
     default:

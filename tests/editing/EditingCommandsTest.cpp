@@ -3,9 +3,13 @@
 // the names of the user notation.
 #include "shell/ScriptedAnswers.h"
 
+#include "editing/GroupProgramFrame.h"
 #include "editing/GroupsWindow.h"
 #include "editing/IntergreenMatrixWindow.h"
+#include "editing/ProgramFramesWindow.h"
+#include "editing/ProgrammingWindow.h"
 #include "generation/Precompiler.h"
+#include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "shell/MainWindow.h"
@@ -15,7 +19,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -139,8 +146,44 @@ private Q_SLOTS:
                  ok ? TStepImage::Done : TStepImage::NotDone);
     }
 
-    // A step's command can run once the sequence shows the step; the editors not built yet stay
-    // off even then.
+    void programmingCommand_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Anuluj") << false;
+    }
+    void programmingCommand()
+    {
+        QFETCH(bool, ok);
+        Tm main;
+        FourGroups(main, 8);
+        auto program = std::make_shared<TProgramGrupowy>();
+        program->Nazwa = "Dzienny";
+        program->IleFaz = 2;
+        Programy.Add(program);
+        rc.IloscProg = quint8(Programy.Ilosc());
+        InstallProgramFrames();
+        QAction *command = main.Command(QStringLiteral("Programowanie"));
+        QVERIFY(command->isEnabled());
+        fScript.answers = {TAnswer::Yes};
+        const bool seen = RunWithWindow<TfProgramowanie>(command, [ok](TfProgramowanie &window) {
+            auto *page = dynamic_cast<TfrFazy *>(window.Page(window.PageCount() - 1));
+            QVERIFY(page);
+            window.Pages()->setCurrentIndex(window.PageCount() - 1);
+            QTest::keyClicks(page->Description(), QStringLiteral("Szczyt"));
+            QTest::mouseClick(ok ? window.OkButton() : window.CancelButton(), Qt::LeftButton);
+        });
+        ProgramFrameFactory() = nullptr;
+        QVERIFY(seen);
+        QCOMPARE(program->Fazy[1].Opis, ok ? QByteArray("Szczyt") : QByteArray());
+        QCOMPARE(GetZmiana(), ok);
+        QCOMPARE(fScript.asked.size(), ok ? 0 : 1);
+        QCOMPARE(main.Session().Kreator().Steps()[8].Image,
+                 ok ? TStepImage::Done : TStepImage::NotDone);
+        QVERIFY(main.windowTitle().endsWith(ok ? QStringLiteral("*]") : QStringLiteral("]")));
+    }
+
+    // A step's command can run once the sequence shows the step.
     void stepsReached()
     {
         Tm main;
@@ -150,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(main.Command(QStringLiteral("Grupy"))->isEnabled());
         QVERIFY(main.Command(QStringLiteral("TMZ"))->isEnabled());
         QVERIFY(main.Command(QStringLiteral("Programy"))->isEnabled());
-        QVERIFY(!main.Command(QStringLiteral("Programowanie"))->isEnabled());
+        QVERIFY(main.Command(QStringLiteral("Programowanie"))->isEnabled());
     }
 
 private:

@@ -86,8 +86,14 @@ void TransitionBuilderTest::classesAndDurations_data()
     QTest::newRow("K2 ends") << int(tgrK2) << true << false << "TK2EndingGroup" << 7 << -1;
     QTest::newRow("warning amber starts")
         << int(tgrZO) << false << true << "TZOStartingGroup" << 0 << -1;
-    QTest::newRow("virtual ends as vehicle start")
-        << int(tgrW) << true << false << "TKStartingGroupStripe" << 1 << -1;
+    QTest::newRow("virtual ends as vehicle")
+        << int(tgrW) << true << false << "TKEndingGroupStripe" << 3 << -1;
+    QTest::newRow("virtual starts as vehicle")
+        << int(tgrW) << false << true << "TKStartingGroupStripe" << 1 << -1;
+    QTest::newRow("untyped ends as vehicle")
+        << int(tgrNone) << true << false << "TKEndingGroupStripe" << 3 << -1;
+    QTest::newRow("virtual in both is green")
+        << int(tgrW) << true << true << "TAllGreenGroup" << 0 << 4;
     QTest::newRow("green in both") << int(tgrK) << true << true << "TAllGreenGroup" << 0 << 4;
     QTest::newRow("flashing green in both")
         << int(tgrGB) << true << true << "TAllGreenGroup" << 0 << 12;

@@ -3,6 +3,7 @@
 // line opens at once. On exit the main window goes (and with it the console link) before the
 // working folder is removed.
 #include "editing/ConditionEditorDialog.h"
+#include "editing/ProgramFramesWindow.h"
 #include "editing/UserCodeEditing.h"
 #include "model/Error.h"
 #include "model/Questions.h"
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     SetUserCodeEditor([](QWidget *parent, int kind, QString &text) {
         return TfEditor::Execute(parent, kind == UserCode_Condition ? ekWarunek : ekKod, text);
     });
+    // "Kreator programów" edits every program kind that has an editor frame.
+    InstallProgramFrames();
 
     int result = 0;
     {
