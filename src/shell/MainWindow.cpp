@@ -4,6 +4,7 @@
 #include "editing/IntergreenMatrixWindow.h"
 #include "editing/DetectorsWindow.h"
 #include "editing/ProgrammingWindow.h"
+#include "editing/ProgramListWindow.h"
 #include "equipment/CommunicationDialog.h"
 #include "equipment/EquipmentWindow.h"
 #include "equipment/Outs24VWindow.h"
@@ -205,11 +206,9 @@ void Tm::createCommands()
     a->setIcon(themed("application-exit", QStyle::SP_DialogCloseButton));
     connect(a, &QAction::triggered, this, &QWidget::close);
 
-    // The guided steps; a step whose editor is not part of this program yet stays disabled.
+    // The guided steps.
     for (int i = 0; i < TKreator::StepCount; ++i) {
-        // The steps whose editors are part of this program; the others come later.
-        const bool available = i <= 1 || (i >= 3 && i <= 8);
-        a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i), available);
+        a = addCommand(QLatin1String(StepCommands[i]), TKreator::StepCaption(i));
         connect(a, &QAction::triggered, this, [this, i] { RunStep(i); });
         fStepActions << a;
     }
@@ -384,6 +383,15 @@ void Tm::RunStep(int step)
         if (ShowEquipmentWindow(this))
             fSession.Kreator().SetMenu(true);
         fSummary->Refresh(fSession.FileName());
+        break;
+    case 2:
+        // Every store, "Zastosuj" as well, completes the step and renames programs in the
+        // notation at once; the window marks the project changed itself.
+        ShowProgramListWindow(this, [this] {
+            fSession.Kreator().SetMenu(true);
+            fSummary->Refresh(fSession.FileName());
+            TworzNazwy();
+        });
         break;
     case 5:
         // The windows mark the project changed themselves when a store changed it.

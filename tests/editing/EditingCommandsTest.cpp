@@ -183,8 +183,7 @@ private Q_SLOTS:
         QVERIFY(main.windowTitle().endsWith(ok ? QStringLiteral("*]") : QStringLiteral("]")));
     }
 
-    // A step's command can run once the sequence shows the step; the editors not built yet stay
-    // off even then.
+    // A step's command can run once the sequence shows the step.
     void stepsReached()
     {
         Tm main;
@@ -193,7 +192,7 @@ private Q_SLOTS:
         main.Session().Kreator().MenuStart(false);
         QVERIFY(main.Command(QStringLiteral("Grupy"))->isEnabled());
         QVERIFY(main.Command(QStringLiteral("TMZ"))->isEnabled());
-        QVERIFY(!main.Command(QStringLiteral("Programy"))->isEnabled());
+        QVERIFY(main.Command(QStringLiteral("Programy"))->isEnabled());
         QVERIFY(main.Command(QStringLiteral("Programowanie"))->isEnabled());
     }
 

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class MainWindowTest : public QObject
 {
@@ -136,6 +138,11 @@ private Q_SLOTS:
         }
         QCOMPARE(steps->item(1)->text(), QStringLiteral("Wyposażenie"));
         QSignalSpy chosen(window.SideBar(), &TSideBarWidget::stepChosen);
+        // The step opens its modal window; it is closed at once, unchanged.
+        QTimer::singleShot(0, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
         Q_EMIT steps->itemActivated(steps->item(2));
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toInt(), 2);

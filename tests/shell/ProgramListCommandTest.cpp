@@ -1,0 +1,135 @@
+// The main window's "Programy" command: the window opens modally on the project, every store
+// ("Zastosuj" too) marks the guided step, the project and the notation's names at once, and a
+// cancelled window leaves all three as they were.
+#include "ScriptedAnswers.h"
+
+#include "editing/ProgramListWindow.h"
+#include "files/ProjectJson.h"
+#include "generation/Precompiler.h"
+#include "model/Project.h"
+#include "model/Tables.h"
+#include "shell/MainWindow.h"
+#include "shell/StartUp.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class TNewGroupProgram final : public TProgramListQuestions
+{
+public:
+    std::optional<int> NewProgramType(QWidget *) override { return 0; }
+    bool RemoveScheduleRows(QWidget *) override { return false; }
+};
+
+// Runs the command; once its window is up, hands it to act (which closes it).
+TfProgramy *RunWithWindow(Tm &window, std::function<void(TfProgramy &)> act)
+{
+    TfProgramy *seen = nullptr;
+    QTimer::singleShot(0, [&] {
+        seen = qobject_cast<TfProgramy *>(QApplication::activeModalWidget());
+        if (!seen) {
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        act(*seen);
+    });
+    window.Command(QStringLiteral("Programy"))->trigger();
+    return seen;
+}
+
+} // namespace
+
+class ProgramListCommandTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        fScript = {};
+        fScope = std::make_unique<TScriptScope>(fScript);
+        fDialogs = SetProgramListQuestions(std::make_unique<TNewGroupProgram>());
+        StartWithNewProject();
+    }
+    void cleanup()
+    {
+        SetProgramListQuestions(std::move(fDialogs));
+        fScope.reset();
+    }
+
+    // The main window resets the tables when it is created; the steps up to the one before
+    // "Programy" are done.
+    static void ReachPrograms(Tm &window)
+    {
+        SetZmiana(false);
+        rc.Menu = 1;
+        window.Session().Kreator().MenuStart(false);
+    }
+
+    void applyMarksStepAndNamesAtOnce();
+    void cancelledChangesNothing();
+
+private:
+    TScript fScript;
+    std::unique_ptr<TScriptScope> fScope;
+    std::unique_ptr<TProgramListQuestions> fDialogs;
+};
+
+void ProgramListCommandTest::applyMarksStepAndNamesAtOnce()
+{
+    Tm window;
+    ReachPrograms(window);
+    QVERIFY(window.Command(QStringLiteral("Programy"))->isEnabled());
+    bool doneWhileOpen = false;
+    bool namedWhileOpen = false;
+    TfProgramy *seen = RunWithWindow(window, [&](TfProgramy &w) {
+        QCOMPARE(w.windowTitle(), QStringLiteral("Programy"));
+        w.AddButton()->click();
+        w.ApplyButton()->click();
+        doneWhileOpen = window.Session().Kreator().Steps()[2].Image == TStepImage::Done;
+        namedWhileOpen = Nazwy.Contains(QStringLiteral("uchar ") + w.Data().Row(2).Nazwa);
+        // Nothing changed since "Zastosuj": closing asks nothing.
+        w.CancelButton()->click();
+    });
+    QVERIFY(seen);
+    QVERIFY(fScript.errors.isEmpty());
+    QVERIFY(fScript.asked.isEmpty());
+    QVERIFY(doneWhileOpen);
+    QVERIFY(namedWhileOpen);
+    QCOMPARE(Programy.Ilosc(), 3);
+    QCOMPARE(rc.IloscProg, 3);
+    QVERIFY(GetZmiana());
+    QCOMPARE(window.Session().Kreator().FAktywneMenu(), 2);
+}
+
+void ProgramListCommandTest::cancelledChangesNothing()
+{
+    Tm window;
+    ReachPrograms(window);
+    const QByteArray before = SerializeProject(GetCurrentProject());
+    fScript.answers = {TAnswer::Yes};
+    RunWithWindow(window, [](TfProgramy &w) {
+        w.AddButton()->click();
+        w.AddScheduleButton()->click();
+        w.CancelButton()->click();
+    });
+    QCOMPARE(fScript.asked, QStringList{QStringLiteral(
+                                "Okno zawiera niezapisane zmiany. Czy chcesz je anulować?")});
+    QCOMPARE(SerializeProject(GetCurrentProject()), before);
+    QVERIFY(!GetZmiana());
+    QCOMPARE(window.Session().Kreator().Steps()[2].Image, TStepImage::NotDone);
+}
+
+QTEST_MAIN(ProgramListCommandTest)
+#include "ProgramListCommandTest.moc"
