@@ -1,5 +1,7 @@
 #include "ConsoleDouble.h"
 
+#include <QTest>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -154,4 +156,28 @@ void TConsoleDouble::CloseClient()
         fClient->flush();
         fClient->disconnectFromHost();
     }
+}
+
+TNetConsoleTimings LiveWindowTimings()
+{
+    TNetConsoleTimings t;
+    t.ReconnectDelay = 100;
+    t.RetryDelay = 80;
+    t.LoginTimeout = 300;
+    t.StateTimeout = 300;
+    t.NamesTimeout = 300;
+    t.MapTimeout = 300;
+    return t;
+}
+
+std::unique_ptr<TNetConsole2> ConnectedConsole(const TConsoleDouble &peer)
+{
+    auto console = std::make_unique<TNetConsole2>(nullptr, LiveWindowTimings());
+    console->SetIpAddress(QStringLiteral("127.0.0.1"));
+    console->SetPort(peer.Port());
+    console->SetAutoReconnect(true);
+    console->Connect();
+    if (!QTest::qWaitFor([&] { return console->ConnectionState() == csConnected; }, 5000))
+        return nullptr;
+    return console;
 }

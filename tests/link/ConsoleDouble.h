@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/JsonFrames.h"
+#include "link/NetConsole2.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -11,6 +12,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
@@ -70,3 +73,10 @@ private:
     TJsonFrameReader fReader;
     quint16 fPort = 0;
 };
+
+// Timings short enough for tests of the live windows: replies and reconnection within a
+// fraction of a second.
+TNetConsoleTimings LiveWindowTimings();
+// A console on the double's port with automatic reconnection, connected when it returns
+// (nullptr when it did not connect within five seconds).
+std::unique_ptr<TNetConsole2> ConnectedConsole(const TConsoleDouble &peer);

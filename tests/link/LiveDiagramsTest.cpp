@@ -17,18 +17,6 @@
 
 namespace {
 
-TNetConsoleTimings FastTimings()
-{
-    TNetConsoleTimings t;
-    t.ReconnectDelay = 100;
-    t.RetryDelay = 80;
-    t.LoginTimeout = 300;
-    t.StateTimeout = 300;
-    t.NamesTimeout = 300;
-    t.MapTimeout = 300;
-    return t;
-}
-
 QJsonObject NamesJson(int groups, int detectors)
 {
     QJsonArray g, d;
@@ -93,12 +81,8 @@ private Q_SLOTS:
         fDouble = std::make_unique<TConsoleDouble>();
         QVERIFY(fDouble->Listen());
         fDouble->Names = NamesJson(4, 3);
-        fConsole = std::make_unique<TNetConsole2>(nullptr, FastTimings());
-        fConsole->SetIpAddress(QStringLiteral("127.0.0.1"));
-        fConsole->SetPort(fDouble->Port());
-        fConsole->SetAutoReconnect(true);
-        fConsole->Connect();
-        QTRY_COMPARE(fConsole->ConnectionState(), csConnected);
+        fConsole = ConnectedConsole(*fDouble);
+        QVERIFY(fConsole);
     }
 
     void cleanup()
@@ -307,7 +291,7 @@ private Q_SLOTS:
         w->close();
         QTRY_VERIFY(guard.isNull());
         // The time-out fires into a window that is gone.
-        QTest::qWait(FastTimings().NamesTimeout + 100);
+        QTest::qWait(LiveWindowTimings().NamesTimeout + 100);
         QCOMPARE(fConsole->PendingReplies(), 0);
     }
 

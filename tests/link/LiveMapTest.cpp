@@ -16,18 +16,6 @@
 
 namespace {
 
-TNetConsoleTimings FastTimings()
-{
-    TNetConsoleTimings t;
-    t.ReconnectDelay = 100;
-    t.RetryDelay = 80;
-    t.LoginTimeout = 300;
-    t.StateTimeout = 300;
-    t.NamesTimeout = 300;
-    t.MapTimeout = 300;
-    return t;
-}
-
 // Five elements in a row; detector_0 and detector_300 are outside the controller's table.
 const char *const Map =
     "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='100'\n"
@@ -68,12 +56,8 @@ private Q_SLOTS:
         fDouble = std::make_unique<TConsoleDouble>();
         QVERIFY(fDouble->Listen());
         fDouble->MapText = Map;
-        fConsole = std::make_unique<TNetConsole2>(nullptr, FastTimings());
-        fConsole->SetIpAddress(QStringLiteral("127.0.0.1"));
-        fConsole->SetPort(fDouble->Port());
-        fConsole->SetAutoReconnect(true);
-        fConsole->Connect();
-        QTRY_COMPARE(fConsole->ConnectionState(), csConnected);
+        fConsole = ConnectedConsole(*fDouble);
+        QVERIFY(fConsole);
         fLog = {};
         fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
     }
@@ -305,7 +289,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!fDouble->MessagesWith(QStringLiteral("rmap")).isEmpty());
         w->close();
         QTRY_VERIFY(guard.isNull());
-        QTest::qWait(FastTimings().MapTimeout + 100);
+        QTest::qWait(LiveWindowTimings().MapTimeout + 100);
         QCOMPARE(fConsole->PendingReplies(), 0);
     }
 

@@ -18,18 +18,6 @@
 
 namespace {
 
-TNetConsoleTimings FastTimings()
-{
-    TNetConsoleTimings t;
-    t.ReconnectDelay = 100;
-    t.RetryDelay = 80;
-    t.LoginTimeout = 300;
-    t.StateTimeout = 300;
-    t.NamesTimeout = 300;
-    t.MapTimeout = 300;
-    return t;
-}
-
 QByteArray Bmp(const QColor &colour)
 {
     QImage image(240, 128, QImage::Format_RGB32);
@@ -57,12 +45,8 @@ private Q_SLOTS:
     {
         fDouble = std::make_unique<TConsoleDouble>();
         QVERIFY(fDouble->Listen());
-        fConsole = std::make_unique<TNetConsole2>(nullptr, FastTimings());
-        fConsole->SetIpAddress(QStringLiteral("127.0.0.1"));
-        fConsole->SetPort(fDouble->Port());
-        fConsole->SetAutoReconnect(true);
-        fConsole->Connect();
-        QTRY_COMPARE(fConsole->ConnectionState(), csConnected);
+        fConsole = ConnectedConsole(*fDouble);
+        QVERIFY(fConsole);
         fLog = {};
         fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
     }
