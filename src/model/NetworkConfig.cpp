@@ -15,7 +15,9 @@ void TNetworkConfiguration::FromString(const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+        // Line ends of any kind, also a file converted to CR LF twice: a value never ends in
+        // a carriage return, so what is read is what writing it back gives.
+        while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)

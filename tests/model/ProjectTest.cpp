@@ -176,6 +176,31 @@ TEST(NetworkConfig, FromString)
     EXPECT_EQ(back, round);
 }
 
+TEST(NetworkConfig, LineEndsNeverBecomePartOfAValue)
+{
+    struct
+    {
+        const char *name;
+        QString text;
+        QString server;
+    } cases[] = {
+        {"LF", QStringLiteral("NTP_SERV_ADDR=1.1.1.1\nX=1"), QStringLiteral("1.1.1.1")},
+        {"CR LF", QStringLiteral("NTP_SERV_ADDR=1.1.1.1\r\nX=1"), QStringLiteral("1.1.1.1")},
+        {"CR CR LF", QStringLiteral("NTP_SERV_ADDR=1.1.1.1\r\r\nX=1"), QStringLiteral("1.1.1.1")},
+        {"only CRs", QStringLiteral("NTP_SERV_ADDR=\r\r\na"), QString()},
+        {"CR inside", QStringLiteral("NTP_SERV_ADDR=a\rb\r\n"), QStringLiteral("a\rb")},
+    };
+    for (const auto &c : cases) {
+        TNetworkConfiguration n;
+        n.FromString(c.text);
+        EXPECT_EQ(n.TimeServerAddress, c.server) << c.name;
+        // What was read comes back unchanged through the text form.
+        TNetworkConfiguration back;
+        back.FromString(n.ToString());
+        EXPECT_EQ(back, n) << c.name;
+    }
+}
+
 TEST(NetworkConfig, FromStringChangesOnlyThePresentLines)
 {
     TNetworkConfiguration n;
