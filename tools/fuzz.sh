@@ -48,6 +48,9 @@ for t in $targets; do
     # fuzz/<target>.options: further libFuzzer flags of one target (e.g. -max_len), one line.
     options=()
     if [ -f "fuzz/$t.options" ]; then read -r -a options < "fuzz/$t.options" || true; fi
+    # FUZZ_SEED fixes libFuzzer's random seed, so that a run follows the same inputs on every
+    # machine and only its length depends on the machine's speed.
+    if [ -n "${FUZZ_SEED:-}" ]; then options+=("-seed=$FUZZ_SEED"); fi
     echo "== $t: ${seconds}s on $(find "$corpus" -type f | wc -l) seeds ${options[*]}"
     # -timeout: one input taking this long is a finding (a hang), not something to wait for.
     if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \

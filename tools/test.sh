@@ -11,8 +11,10 @@ bash tools/build.sh
 # build the fuzz targets share.
 bash tools/sanitize.sh
 
-# Each target's seeds and a short run: what a change broke in a reader shows here first.
-bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
+# Each target's seeds and a short run: what a change broke in a reader shows here first. The
+# seed is fixed so that the verdict does not depend on luck; longer runs with a random seed are
+# made by hand (tools/fuzz.sh 600).
+FUZZ_SEED="${FUZZ_SEED:-1}" bash tools/fuzz.sh "${FUZZ_SECONDS:-20}"
 # The Debian package, unpacked and used from a temporary root.
 deb=$(bash tools/package.sh | tail -n 1)
 bash tests/package/deb_test.sh "$deb"
