@@ -154,12 +154,19 @@ QByteArray TIniFile::toBytes() const
 
 bool TIniFile::save() const
 {
+    const QByteArray bytes = toBytes();
+    // Settings are written back on every close; a file that already holds them is left alone,
+    // so it keeps its time and closing costs no write.
+    QFile current(fPath);
+    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() &&
+        current.readAll() == bytes)
+        return true;
     const QFileInfo info(fPath);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     QSaveFile file(fPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(toBytes());
+    file.write(bytes);
     return file.commit();
 }

@@ -2,7 +2,9 @@
 // file may hold that the tool must not take at face value, and the file's location rule.
 #include "shell/Settings.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,6 +168,26 @@ private Q_SLOTS:
         CzytajIni();
         QCOMPARE(OpenIni().readInteger(QStringLiteral("PASKI"), QStringLiteral("CELLWIDTH"), 8),
                  12);
+        CloseIni();
+    }
+
+    // Closing writes back only what changed: an unchanged file keeps its bytes and its time.
+    void unchangedFileNotRewritten()
+    {
+        QVERIFY(PiszIni());
+        const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5));
+        {
+            QFile file(fPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        OpenIni();
+        QVERIFY(CloseIni());
+        QCOMPARE(QFileInfo(fPath).lastModified(), old);
+        OpenIni().writeInteger(QStringLiteral("PASKI"), QStringLiteral("CELLWIDTH"), 13);
+        QVERIFY(CloseIni());
+        QCOMPARE(OpenIni().readInteger(QStringLiteral("PASKI"), QStringLiteral("CELLWIDTH"), 8),
+                 13);
         CloseIni();
     }
 
