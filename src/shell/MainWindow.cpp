@@ -1,10 +1,10 @@
 #include "shell/MainWindow.h"
 
+#include "editing/DetectorsWindow.h"
 #include "editing/GroupsWindow.h"
 #include "editing/IntergreenMatrixWindow.h"
-#include "editing/DetectorsWindow.h"
-#include "editing/ProgrammingWindow.h"
 #include "editing/ProgramListWindow.h"
+#include "editing/ProgrammingWindow.h"
 #include "equipment/CommunicationDialog.h"
 #include "equipment/EquipmentWindow.h"
 #include "equipment/Outs24VWindow.h"
