@@ -139,6 +139,15 @@ void appendNumber(QByteArray &out, int value)
     out.append(p, end - p);
 }
 
+// "name [number]" of a group.
+void appendGroup(QByteArray &out, int group, TNames &names)
+{
+    out += names.Group(group);
+    out += " [";
+    appendNumber(out, group);
+    out += ']';
+}
+
 void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
 {
     out += '[';
@@ -149,14 +158,10 @@ void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
         out += ": faza ";
         appendNumber(out, v.Phase);
         out += ": ";
-        out += names.Group(v.First);
-        out += " [";
-        appendNumber(out, v.First);
-        out += "] + ";
-        out += names.Group(v.Second);
-        out += " [";
-        appendNumber(out, v.Second);
-        out += "]: zielone jednocze\xc5\x9bnie, wymagany ";
+        appendGroup(out, v.First, names);
+        out += " + ";
+        appendGroup(out, v.Second, names);
+        out += ": zielone jednocze\xc5\x9bnie, wymagany ";
         appendNumber(out, v.Required);
         out += " s";
         return;
@@ -167,14 +172,10 @@ void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
     out += " -> ";
     appendNumber(out, v.ToPhase);
     out += ": ";
-    out += names.Group(v.First);
-    out += " [";
-    appendNumber(out, v.First);
-    out += "] -> ";
-    out += names.Group(v.Second);
-    out += " [";
-    appendNumber(out, v.Second);
-    out += "]: wymagany ";
+    appendGroup(out, v.First, names);
+    out += " -> ";
+    appendGroup(out, v.Second, names);
+    out += ": wymagany ";
     appendNumber(out, v.Required);
     out += " s, jest ";
     appendNumber(out, v.Actual);
