@@ -63,6 +63,16 @@ const char *const StepCommands[TKreator::StepCount] = {
 
 const char *const DisabledReason = "Polecenie będzie dostępne w kolejnej wersji programu";
 
+// A picture that only a menu shows is read from the style's files when that menu first opens:
+// every picture read before the first paint delays it.
+void iconWhenFirstShown(QMenu *menu, QAction *action, QStyle::StandardPixmap pixmap)
+{
+    QObject::connect(
+        menu, &QMenu::aboutToShow, action,
+        [action, pixmap] { action->setIcon(QApplication::style()->standardIcon(pixmap)); },
+        Qt::SingleShotConnection);
+}
+
 } // namespace
 
 QStringList LiveCommandNames()
@@ -196,14 +206,14 @@ void Tm::createCommands()
     a->setIcon(themed("document-save", QStyle::SP_DialogSaveButton));
     connect(a, &QAction::triggered, this, [this] { fSession.ZapiszProjekt(); });
 
+    const QIcon saveIcon = a->icon();
     a = addCommand(QStringLiteral("ZapiszJako"), QStringLiteral("Zapisz projekt &jako .."));
     a->setShortcut(QKeySequence::SaveAs);
-    a->setIcon(themed("document-save-as", QStyle::SP_DialogSaveButton));
+    a->setIcon(saveIcon);
     connect(a, &QAction::triggered, this, [this] { fSession.ZapiszJako(); });
 
     a = addCommand(QStringLiteral("Koniec"), QStringLiteral("&Koniec"));
     a->setShortcut(QKeySequence::Quit);
-    a->setIcon(themed("application-exit", QStyle::SP_DialogCloseButton));
     connect(a, &QAction::triggered, this, &QWidget::close);
 
     // The guided steps.
@@ -292,7 +302,6 @@ void Tm::createCommands()
     a->setCheckable(true);
     a->setChecked(true);
     a = addCommand(QStringLiteral("Action1"), QStringLiteral("&O ..."));
-    a->setIcon(themed("help-about", QStyle::SP_MessageBoxInformation));
     connect(a, &QAction::triggered, this, [this] { ShowAbout(this); });
 }
 
@@ -308,6 +317,7 @@ void Tm::createMenus()
     file->addAction(Command(QStringLiteral("Drukuj")));
     file->addSeparator();
     file->addAction(Command(QStringLiteral("Koniec")));
+    iconWhenFirstShown(file, Command(QStringLiteral("Koniec")), QStyle::SP_DialogCloseButton);
 
     QMenu *project = bar->addMenu(QStringLiteral("P&rojekt"));
     for (QAction *step : fStepActions)
@@ -337,6 +347,7 @@ void Tm::createMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("Pomo&c"));
     help->addAction(Command(QStringLiteral("Action1")));
+    iconWhenFirstShown(help, Command(QStringLiteral("Action1")), QStyle::SP_MessageBoxInformation);
 
     fToolBar = addToolBar(QStringLiteral("Standardowy"));
     fToolBar->setObjectName(QStringLiteral("pasekStandard"));

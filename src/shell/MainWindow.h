@@ -35,6 +35,7 @@ public:
     TfKonfig &Konfiguracja();
     TNetConsole2 &Console() { return *fConsole; }
     TSideBarWidget *SideBar() const { return fSideBar; }
+    TProjectSummaryWidget *Summary() const { return fSummary; }
     QMenu *StepsMenu() const { return fStepsMenu; }
 
     // The command by its name ("NowyProjekt", "Identyfikacja", ...); null when there is none.

@@ -16,9 +16,11 @@ public:
     // Re-reads the current project.
     void Refresh(const QString &fileName);
 
-    QLabel *Text() const { return fText; }
+    // What the panel shows, row by row: "label: value" ("—" for an empty value).
+    QStringList Rows() const;
 
 private:
     QLabel *fTitle;
-    QLabel *fText;
+    QList<QLabel *> fLabels;
+    QList<QLabel *> fValues;
 };

@@ -1,29 +1,100 @@
 #include "shell/ShellIcons.h"
 
+#include <QHash>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-QIcon drawn(const std::function<void(QPainter &, qreal)> &paint)
+using TPaint = std::function<void(QPainter &, qreal)>;
+
+// A disabled command's picture: grey and faded.
+QPixmap greyed(const QPixmap &pixmap)
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint(p, size);
-        p.end();
-        icon.addPixmap(pixmap);
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 128 + qGray(line[x]) / 2;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+        }
     }
-    return icon;
+    return QPixmap::fromImage(image);
 }
 
-QIcon disc(const QColor &fill, const std::function<void(QPainter &, qreal)> &mark)
+// Draws the picture at the size that is asked for, when it is first asked for: a few pictures
+// are needed at start, in one or two sizes, and painting every size of every picture up front
+// delayed the first paint of the main window.
+class TDrawnIconEngine : public QIconEngine
+{
+public:
+    explicit TDrawnIconEngine(TPaint paint) : fPaint(std::move(paint)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        const quint64 key = quint64(side) << 8 | quint64(mode) << 1 | quint64(state);
+        if (const auto cached = fCache.constFind(key); cached != fCache.constEnd())
+            return *cached;
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            fPaint(p, side);
+        }
+        if (mode == QIcon::Disabled)
+            pixmap = greyed(pixmap);
+        fCache.insert(key, pixmap);
+        return pixmap;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap image = pixmap(rect.size() * ratio, mode, state);
+        image.setDevicePixelRatio(ratio);
+        const QSize drawn = image.deviceIndependentSize().toSize();
+        painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - drawn.width()) / 2,
+                                                          (rect.height() - drawn.height()) / 2),
+                                  drawn),
+                            image);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    }
+
+    QIconEngine *clone() const override { return new TDrawnIconEngine(fPaint); }
+
+    QString key() const override { return QStringLiteral("TDrawnIconEngine"); }
+
+private:
+    TPaint fPaint;
+    QHash<quint64, QPixmap> fCache;
+};
+
+QIcon drawn(TPaint paint)
+{
+    return QIcon(new TDrawnIconEngine(std::move(paint)));
+}
+
+QIcon disc(const QColor &fill, const TPaint &mark)
 {
     return drawn([=](QPainter &p, qreal s) {
         p.setPen(QPen(fill.darker(140), s / 16.0));

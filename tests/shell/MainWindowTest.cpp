@@ -10,6 +10,7 @@
 #include "shell/KonfiguracjaDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/ProjectDates.h"
+#include "shell/ProjectSummaryWidget.h"
 #include "shell/Settings.h"
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
@@ -156,6 +157,30 @@ private Q_SLOTS:
         window.Command(QStringLiteral("exPlikC"))->trigger();
         QCOMPARE(fScript.errors.size(), 1);
         QVERIFY(fScript.infos.isEmpty());
+    }
+
+    // The central panel shows the open project and follows New and Open.
+    void summaryFollowsTheProject()
+    {
+        Tm window;
+        QVERIFY(window.Summary()->Rows().contains(QStringLiteral("Plik: —")));
+        QVERIFY(window.Summary()->Rows().contains(QStringLiteral("Grupy: 0")));
+
+        const QString example = QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg");
+        window.OpenAtStart(example);
+        QCOMPARE(fScript.errors, QStringList());
+        const QStringList rows = window.Summary()->Rows();
+        QCOMPARE(rows.size(), 9);
+        QCOMPARE(rows.at(0), QStringLiteral("Plik: ") + example);
+        QCOMPARE(rows.at(1),
+                 QStringLiteral("Miejscowość: ") + GetCurrentProject().Identification().City());
+        QVERIFY(rows.contains(QStringLiteral("Grupy: 12")));
+        QVERIFY(rows.contains(QStringLiteral("Detektory: 16")));
+
+        fScript.answers = {TAnswer::No};
+        window.Command(QStringLiteral("NowyProjekt"))->trigger();
+        QCOMPARE(window.Summary()->Rows().at(0), QStringLiteral("Plik: —"));
+        QVERIFY(window.Summary()->Rows().contains(QStringLiteral("Grupy: 0")));
     }
 
     void newCommandRefreshesCaption()
