@@ -147,7 +147,7 @@ int RunMonitor(const QStringList &arguments)
 const Cli::TCommandRegistration registration(Cli::TCommand{
     QStringLiteral("monitor"),
     QStringLiteral("HOST[:PORT] [--login USER --password-file FILE] [--seconds N]"),
-    QStringLiteral("łączy się ze sterownikiem (port domyślny 4573), loguje, odbiera stan i "
+    QStringLiteral("Łączy się ze sterownikiem (port domyślny 4573), loguje, odbiera stan i "
                    "wypisuje każdą odebraną wiadomość jako jeden obiekt JSON w wierszu"),
     RunMonitor});
 
