@@ -5,7 +5,7 @@
 #include "editing/FindReplaceDialog.h"
 #include "editing/NotationHelpDialog.h"
 #include "editing/QsciIncludes.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "generation/CompilerDigest.h"
 #include "generation/CompilerSetup.h"
 #include "generation/Headers.h"

@@ -7,7 +7,7 @@
 #include "editing/DetectorsReportingPointsFrame.h"
 #include "editing/DetectorsSelectorDialog.h"
 #include "editing/DetectorsStatisticsFrame.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

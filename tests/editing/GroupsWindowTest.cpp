@@ -3,7 +3,7 @@
 // limit, the page change refused on an error, and the colour bands of the own grid.
 #include "editing/GroupsWindow.h"
 #include "editing/GroupsGridWidget.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 

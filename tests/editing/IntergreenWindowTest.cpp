@@ -3,7 +3,7 @@
 // cells, the hover highlight and which parts a hover move repaints).
 #include "editing/IntergreenMatrixWidget.h"
 #include "editing/IntergreenMatrixWindow.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 

@@ -9,7 +9,7 @@
 #include "editing/ProgramEditorFrame.h"
 #include "editing/ProgrammingWindow.h"
 #include "editing/StripesControlWidget.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "files/ProjectJson.h"
 #include "generation/CompilerSetup.h"
 #include "generation/Headers.h"

@@ -3,7 +3,7 @@
 #include "editing/GroupProgramFrame.h"
 #include "editing/ProgramFramesWindow.h"
 #include "editing/ProgrammingWindow.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "files/ProjectJson.h"
 #include "generation/CompilerSetup.h"
 #include "generation/Headers.h"

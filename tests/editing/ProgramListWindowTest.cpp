@@ -5,7 +5,7 @@
 #include "editing/CodeEditorFrame.h"
 #include "editing/EditingFixture.h"
 #include "editing/NewProgramDialog.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "files/ProjectJson.h"
 #include "model/AnsiText.h"
 #include "model/Project.h"

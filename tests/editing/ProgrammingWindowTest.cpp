@@ -2,7 +2,7 @@
 #include "editing/EditingFixture.h"
 #include "editing/GlobalVariablesFrame.h"
 #include "editing/ProgramEditorFrame.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "generation/CompilerSetup.h"
 #include "generation/Headers.h"
 #include "model/Error.h"

@@ -1,7 +1,7 @@
 // The communication dialog driven offscreen: loading, storing through OK and "Zastosuj", the
 // refusals of the controller grid and the question on "Anuluj".
 #include "equipment/CommunicationDialog.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 
 #include "model/Project.h"
 #include "model/Tables.h"

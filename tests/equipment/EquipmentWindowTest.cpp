@@ -2,7 +2,7 @@
 // in the cabinet views, applying (groups, detectors and 24 V outputs derived from the modules),
 // the settings page's controls and the questions asked on closing.
 #include "equipment/EquipmentWindow.h"
-#include "ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "equipment/CasketFrame.h"
 #include "equipment/ControllerRoleIndependentFrame.h"
 #include "equipment/ControllerRoleMasterFrame.h"

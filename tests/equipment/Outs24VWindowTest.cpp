@@ -2,7 +2,7 @@
 // cell, moves by the row header, what drives an output, and the shared OK/"Zastosuj"/"Anuluj".
 #include "equipment/Outs24VWindow.h"
 #include "equipment/Outs24VLampDialog.h"
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 
 #include "editing/UserCodeEditing.h"
 #include "model/Project.h"

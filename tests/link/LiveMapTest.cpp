@@ -2,7 +2,7 @@
 // delays: recolouring, detector clicks, manual mode and its repetition, the link going away.
 #include "ConsoleDouble.h"
 
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "link/CrossMapPanelWidget.h"
 #include "link/MapWindow.h"
 

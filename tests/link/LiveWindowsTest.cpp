@@ -1,7 +1,7 @@
 // The live windows against the loopback console double, offscreen, with shortened delays.
 #include "ConsoleDouble.h"
 
-#include "equipment/ScriptedQuestions.h"
+#include "support/ScriptedQuestions.h"
 #include "link/DebugQueueWindow.h"
 #include "link/DebugScreenWindow.h"
 #include "link/VarDebugWindow.h"
