@@ -6,17 +6,16 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include <sys/resource.h>
 
 namespace {
 
-void runToFirstPaint(benchmark::State &state, const char *program, const QStringList &args)
+// The started programs run offscreen and quit after their first paint.
+QProcessEnvironment firstPaintEnvironment()
 {
     int argc = 0;
     static QCoreApplication *app = new QCoreApplication(argc, nullptr);
@@ -24,21 +23,35 @@ void runToFirstPaint(benchmark::State &state, const char *program, const QString
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VELMORA_QUIT_AFTER_PAINT"), QStringLiteral("1"));
-    // Besides the wall time, the processor time the started programs used: on a busy machine
-    // it is the steadier figure.
-    const auto childCpuMs = [] {
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-    };
+    return env;
+}
+
+// Besides the wall time, the processor time the started programs used: on a busy machine it is
+// the steadier figure.
+double childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// Starts the program and waits for it; false unless it quit cleanly.
+bool runOnce(const QProcessEnvironment &env, const char *program, const QStringList &args)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QString::fromUtf8(program), args);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+void runToFirstPaint(benchmark::State &state, const char *program, const QStringList &args)
+{
+    const QProcessEnvironment env = firstPaintEnvironment();
     const double cpuBefore = childCpuMs();
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QString::fromUtf8(program), args);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        if (!runOnce(env, program, args)) {
             state.SkipWithError("the program did not start and quit cleanly");
             return;
         }
@@ -71,28 +84,13 @@ void BM_VelmoraFirstPaintWithExample(benchmark::State &state)
 // ratios of velmora to both yardsticks.
 void BM_StartupRatios(benchmark::State &state)
 {
-    int argc = 0;
-    static QCoreApplication *app = new QCoreApplication(argc, nullptr);
-    Q_UNUSED(app);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VELMORA_QUIT_AFTER_PAINT"), QStringLiteral("1"));
-    const auto childCpuMs = [] {
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-    };
+    const QProcessEnvironment env = firstPaintEnvironment();
     const char *const programs[] = {VELMORA_BARE_WINDOW, VELMORA_MENUS_WINDOW, VELMORA_GUI};
     std::vector<double> times[3];
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
             const double before = childCpuMs();
-            QProcess process;
-            process.setProcessEnvironment(env);
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start(QString::fromUtf8(programs[i]), {});
-            if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            if (!runOnce(env, programs[i], {})) {
                 state.SkipWithError("the program did not start and quit cleanly");
                 return;
             }

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -298,47 +297,23 @@ TfrZmienneGlob::TfrZmienneGlob(QWidget *parent, TProject *project)
     layout->addWidget(fTabs, 1);
     layout->addLayout(functions);
 
-    fRefusal = new QFrame(this);
-    fRefusal->setFrameShape(QFrame::Box);
-    fRefusal->setAutoFillBackground(true);
-    QPalette palette = fRefusal->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
-    fRefusal->setPalette(palette);
-    auto *icon = new QLabel(fRefusal);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(24, 24));
-    fRefusalTitle = new QLabel(QStringLiteral("Nieprawidłowa wartość"), fRefusal);
-    QFont bold = fRefusalTitle->font();
-    bold.setBold(true);
-    fRefusalTitle->setFont(bold);
-    fRefusalText = new QLabel(fRefusal);
-    auto *noteLayout = new QGridLayout(fRefusal);
-    noteLayout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-    noteLayout->addWidget(fRefusalTitle, 0, 1);
-    noteLayout->addWidget(fRefusalText, 1, 1);
-    fRefusal->hide();
+    fRefusal = new TRefusalNote(this);
     connect(fTabs, &QTabWidget::currentChanged, this, &TfrZmienneGlob::HideRefusal);
 }
 
 QString TfrZmienneGlob::RefusalTitle() const
 {
-    return fRefusalTitle->text();
+    return fRefusal->Title();
 }
 
 QString TfrZmienneGlob::RefusalText() const
 {
-    return fRefusalText->text();
+    return fRefusal->Text();
 }
 
 void TfrZmienneGlob::ShowRefusal(const QString &message, const QRect &cell, QWidget *view)
 {
-    fRefusalText->setText(message);
-    fRefusal->adjustSize();
-    QPoint at = view->mapTo(this, cell.bottomLeft() + QPoint(0, 2));
-    at.setX(std::clamp(at.x(), 0, std::max(0, width() - fRefusal->width())));
-    fRefusal->move(at);
-    fRefusal->show();
-    fRefusal->raise();
+    fRefusal->ShowUnder(message, cell, view);
 }
 
 void TfrZmienneGlob::HideRefusal()

@@ -6,6 +6,7 @@
 
 #include "editing/ConditionEditorDialog.h"
 #include "editing/ProgramEditorFrame.h"
+#include "editing/RefusalNoteWidget.h"
 #include "editing/VariablesPage.h"
 
 #include <functional>
@@ -76,7 +77,5 @@ private:
     QPlainTextEdit *fFunctions[FunctionCount] = {};
     QPushButton *fFunctionButtons[FunctionCount] = {};
     QStringList fSterowniki;
-    QFrame *fRefusal = nullptr;
-    QLabel *fRefusalTitle = nullptr;
-    QLabel *fRefusalText = nullptr;
+    TRefusalNote *fRefusal = nullptr;
 };

@@ -22,7 +22,6 @@ namespace PhaseGroupEditing {
 
 inline const QString TooManyPhases = QStringLiteral("Maksymalna ilość faz to 32");
 inline const QString TooManyDetectors = QStringLiteral("Można wybrać maksymalnie 32 detektory");
-inline const QString InvalidValueTitle = QStringLiteral("Nieprawidłowa wartość");
 inline const QString ByteRangeText = QStringLiteral("Wartość powinna być z przedziału od 0 do 255");
 
 // One option check box of a phase and the bit of Opcje it owns. The masks count bits the way

@@ -337,25 +337,7 @@ TProgFazFrame::TProgFazFrame(QWidget *parent, TProject &project, TProgram &progr
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
 
-    fRefusal = new QFrame(this);
-    fRefusal->setFrameShape(QFrame::Box);
-    fRefusal->setAutoFillBackground(true);
-    QPalette palette = fRefusal->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
-    fRefusal->setPalette(palette);
-    auto *icon = new QLabel(fRefusal);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(24, 24));
-    fRefusalTitle = new QLabel(InvalidValueTitle, fRefusal);
-    QFont bold = fRefusalTitle->font();
-    bold.setBold(true);
-    fRefusalTitle->setFont(bold);
-    fRefusalText = new QLabel(ByteRangeText, fRefusal);
-    auto *note = new QGridLayout(fRefusal);
-    note->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-    note->addWidget(fRefusalTitle, 0, 1);
-    note->addWidget(fRefusalText, 1, 1);
-    fRefusal->hide();
+    fRefusal = new TRefusalNote(this, ByteRangeText);
 
     fUpdatingView = false;
     UpdateView();
@@ -623,23 +605,17 @@ QWidget *TProgFazFrame::buildTransitionPage()
 
 QString TProgFazFrame::RefusalTitle() const
 {
-    return fRefusalTitle->text();
+    return fRefusal->Title();
 }
 
 QString TProgFazFrame::RefusalText() const
 {
-    return fRefusalText->text();
+    return fRefusal->Text();
 }
 
 void TProgFazFrame::ShowRefusal(const QRect &cell, QWidget *view)
 {
-    fRefusal->adjustSize();
-    QPoint at = view->mapTo(this, cell.bottomLeft() + QPoint(0, 2));
-    at.setX(std::clamp(at.x(), 0, std::max(0, width() - fRefusal->width())));
-    at.setY(std::clamp(at.y(), 0, std::max(0, height() - fRefusal->height())));
-    fRefusal->move(at);
-    fRefusal->show();
-    fRefusal->raise();
+    fRefusal->ShowUnder(cell, view);
 }
 
 void TProgFazFrame::HideRefusal()

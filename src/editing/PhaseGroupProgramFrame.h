@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editing/ProgramEditorFrame.h"
+#include "editing/RefusalNoteWidget.h"
 #include "model/AnsiText.h"
 
 #include <QStringList>
@@ -152,9 +153,7 @@ private:
     QScrollArea *fStripesArea = nullptr;
     TStripesControl *fStripes = nullptr;
     QLabel *fNoDiagram = nullptr;
-    QFrame *fRefusal = nullptr;
-    QLabel *fRefusalTitle = nullptr;
-    QLabel *fRefusalText = nullptr;
+    TRefusalNote *fRefusal = nullptr;
 };
 
 // The editor frame of a phase-group or entry program copy at a position of the program list;

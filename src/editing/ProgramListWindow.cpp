@@ -3,6 +3,7 @@
 #include "editing/CodeEditorFrame.h"
 #include "editing/DetectorsTableModel.h"
 #include "editing/NewProgramDialog.h"
+#include "editing/RefusalNoteWidget.h"
 #include "equipment/CheckedCellWidget.h"
 #include "model/Error.h"
 #include "model/Project.h"
@@ -28,7 +29,6 @@ const QStringList CoordinationNames = {QStringLiteral("Brak"),
                                        QStringLiteral("Przez porty komunikacyjne"),
                                        QStringLiteral("DCF77 / GPS"), QStringLiteral("Przez WE 1")};
 constexpr int MaxCycle = 250;
-const QString InvalidValueTitle = QStringLiteral("Nieprawidłowa wartość");
 
 class TDialogQuestions final : public TProgramListQuestions
 {
