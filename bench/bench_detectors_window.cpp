@@ -1,8 +1,8 @@
 // Opening the detectors window on the largest project (255 detectors, 20 programs): building the
 // window and painting it the first time, against a plain QTableWidget holding the same texts in
 // the same size, and switching the program tab (the grid repaints with another program's times).
-#include "editing/DetectorsData.h"
-#include "editing/DetectorsWindow.h"
+#include "editing/detectors/DetectorsData.h"
+#include "editing/detectors/DetectorsWindow.h"
 #include "model/Project.h"
 #include "support/MaximalProject.h"
 

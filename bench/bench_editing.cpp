@@ -2,8 +2,8 @@
 // list for the maximal project, turn it into completion items and coloured words, and hand the
 // words to the editor. The goal: within one 60 Hz frame (16.7 ms), so focusing never stutters.
 // TworzNazwy alone is the part every generation pays as well.
-#include "editing/CodeEditorFrame.h"
-#include "editing/NotationWords.h"
+#include "editing/usercode/CodeEditorFrame.h"
+#include "editing/usercode/NotationWords.h"
 #include "generation/Precompiler.h"
 #include "support/MaximalProject.h"
 

@@ -2,9 +2,9 @@
 // construction plus the first picture of the window, offscreen, against a plain QTableWidget of
 // the same size and texts in a dialog of the same size; and one hover step of the intergreen
 // grid (highlight moved, the rows and columns involved repainted).
-#include "editing/GroupsWindow.h"
-#include "editing/IntergreenMatrixWidget.h"
-#include "editing/IntergreenMatrixWindow.h"
+#include "editing/groups/GroupsWindow.h"
+#include "editing/groups/IntergreenMatrixWidget.h"
+#include "editing/groups/IntergreenMatrixWindow.h"
 #include "model/Project.h"
 #include "support/MaximalProject.h"
 

@@ -1,7 +1,7 @@
 // Applying the equipment page: the working copy is loaded from the project and stored back,
 // which rebuilds the groups, detectors and 24 V outputs and resizes both intergreen matrices.
 // Measured on a maxi cabinet filled to what the tables hold.
-#include "equipment/EquipmentData.h"
+#include "editing/equipment/EquipmentData.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 

@@ -2,8 +2,8 @@
 // 32 phases, full intergreen matrices): the whole view refreshed from the program copy and one
 // offscreen picture of the frame, with the transition grid and with the timing diagram shown.
 // The goal is one frame of a 60 Hz screen, 16.7 ms.
-#include "editing/PhaseGroupProgramFrame.h"
-#include "editing/StripesControlWidget.h"
+#include "editing/programs/PhaseGroupProgramFrame.h"
+#include "editing/programs/StripesControlWidget.h"
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "support/MaximalProject.h"

@@ -4,14 +4,14 @@
 //    cells as plain rectangles.
 //  - "velmora-cli check" of the maximal project (every program with 32 phases, so 992
 //    transitions each) against reading that project (the same as BM_Open of bench_files).
-#include "editing/SafetyCheck.h"
-#include "editing/StripesDiagram.h"
-#include "editing/StripesView.h"
 #include "files/ProjectFile.h"
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "support/MaximalProject.h"
+#include "transitions/SafetyCheck.h"
+#include "transitions/StripesDiagram.h"
+#include "transitions/StripesView.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // argument), the rest is a bare project document. A document the reader refuses never reaches
 // the window, so it ends the run; any other must survive every edit and the store without a
 // crash, an index outside a table or a sanitizer report.
-#include "editing/ProgramListData.h"
+#include "editing/programs/ProgramListData.h"
 #include "files/ProjectFile.h"
 #include "model/Error.h"
 #include "model/Project.h"

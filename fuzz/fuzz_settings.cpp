@@ -1,8 +1,8 @@
 // The settings file is outside input (hand-edited, copied between machines, damaged): reading
 // it must never crash, every value read must be usable, and what the tool writes back must read
 // back the same.
-#include "shell/IniFile.h"
-#include "shell/Settings.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 

@@ -12,6 +12,6 @@ export CCACHE_NOHASHDIR=1
 # when told that the header's build time and its macros need not be part of the key.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-    -DVELMORA_BUILD_NUMBER="${VELMORA_BUILD_NUMBER:-0}" "$@"
+    -DVELMORA_BUILD_NUMBER="${VELMORA_BUILD_NUMBER:-0}" -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" "$@"
 # shellcheck disable=SC2086 # the names are words
 cmake --build build ${BUILD_TARGETS:+--target $BUILD_TARGETS}

@@ -18,7 +18,8 @@ writers=$(find fuzz -maxdepth 1 -name 'seeds_*.cpp' -printf '%f\n' | sed 's/\.cp
 build=build-fuzz
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF > "$build/configure.log" 2>&1 \
+    -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF \
+    -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; exit 1; }
 # shellcheck disable=SC2086 # the names are words
 cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target $targets $writers

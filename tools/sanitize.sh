@@ -11,7 +11,8 @@ build=build-fuzz
 mkdir -p "$build"
 # The same configuration as tools/fuzz.sh, so the two share one build.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF > "$build/configure.log" 2>&1 \
+    -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF \
+    -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target velmora_headless_tests
 

@@ -8,7 +8,7 @@ packages=(
     libqscintilla2-qt6-dev libpugixml-dev zlib1g-dev libdeflate-dev libsimdjson-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     gcc-arm-linux-gnueabi libc6-dev-armel-cross binutils-arm-linux-gnueabi qemu-user
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     xvfb xauth xdotool fonts-dejavu-core
     fonts-liberation2 poppler-utils
     dpkg-dev file

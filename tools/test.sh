@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+bash tools/format.sh --check
+# A warning fails this run, in the gcc build and in the clang build of the sanitizers and fuzzers.
+export VELMORA_WERROR="${VELMORA_WERROR:-ON}"
 bash tools/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 1500) | tee build/ctest.log
 # The headless tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in the

@@ -1,79 +1,11 @@
-#include "JsonWriter.h"
+#include "files/JsonWriter.h"
 
 #include "files/ProjectContainer.h"
 #include "model/Error.h"
+#include "model/JsonString.h"
 
 #include <charconv>
 #include <cstring>
-
-namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
-
-// Appending to a QByteArray, for AppendJsonString.
-struct TByteArraySink
-{
-    QByteArray &out;
-    void append(char c) { out.append(c); }
-    void append(const char *p, qsizetype n) { out.append(p, n); }
-};
-
-// One escaping rule for keys (Latin-1 literals of the code) and texts (UTF-16).
-template <typename Sink, typename Char>
-void appendEscaped(Sink &&out, const Char *p, const Char *end)
-{
-    out.append('"');
-    for (; p != end; ++p) {
-        const char16_t c = char16_t(*p);
-        switch (c) {
-        case u'\b':
-            out.append("\\b", 2);
-            continue;
-        case u'\t':
-            out.append("\\t", 2);
-            continue;
-        case u'\n':
-            out.append("\\n", 2);
-            continue;
-        case u'\f':
-            out.append("\\f", 2);
-            continue;
-        case u'\r':
-            out.append("\\r", 2);
-            continue;
-        case u'"':
-            out.append("\\\"", 2);
-            continue;
-        case u'\\':
-            out.append("\\\\", 2);
-            continue;
-        case u'/':
-            out.append("\\/", 2);
-            continue;
-        default:
-            break;
-        }
-        if (c < 32 || c > 127) {
-            const char esc[6] = {'\\',
-                                 'u',
-                                 kHex[(c >> 12) & 0xF],
-                                 kHex[(c >> 8) & 0xF],
-                                 kHex[(c >> 4) & 0xF],
-                                 kHex[c & 0xF]};
-            out.append(esc, 6);
-        } else {
-            out.append(char(c));
-        }
-    }
-    out.append('"');
-}
-
-} // namespace
-
-void AppendJsonString(QByteArray &out, QStringView s)
-{
-    appendEscaped(TByteArraySink{out}, s.utf16(), s.utf16() + s.size());
-}
 
 // The writer's own buffer: the document is written value by value (a maximal project has
 // more than a million of them), so appending must not cost more than a copy.
@@ -128,7 +60,7 @@ void TJsonWriter::key(const char *key)
 {
     beginItem();
     const auto *p = reinterpret_cast<const unsigned char *>(key);
-    appendEscaped(TSink{*this}, p, p + qstrlen(key));
+    AppendJsonEscaped<TJsonDel::Raw>(TSink{*this}, p, p + qstrlen(key));
     std::memcpy(grow(2), ": ", 2);
 }
 
@@ -146,7 +78,7 @@ void TJsonWriter::append(const char *text, qsizetype n)
 
 void TJsonWriter::appendString(QStringView s)
 {
-    appendEscaped(TSink{*this}, s.utf16(), s.utf16() + s.size());
+    AppendJsonEscaped<TJsonDel::Raw>(TSink{*this}, s.utf16(), s.utf16() + s.size());
 }
 
 void TJsonWriter::open(char bracket)

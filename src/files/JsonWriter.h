@@ -1,23 +1,19 @@
 // Writer of the project file's JSON text: 7-bit ASCII, objects and arrays indented (one tab
-// per level) with one member or element per line, members in the order they are written. Texts are
-// escaped the way every reader of our files expects (see AppendJsonString), so the output is
-// byte-for-byte the same for the same model.
+// per level) with one member or element per line, members in the order they are written. Texts
+// are escaped the way every reader of our files expects (model/JsonString.h, U+007F as it is),
+// so the output is byte-for-byte the same for the same model.
 //
 // The writer streams into one buffer; nesting is explicit (BeginObject/EndObject), which is how
 // the dotted keys of the file ("Controller.Signals.Vehicular.RY") become nested objects.
 #pragma once
 
 #include "model/AnsiText.h"
+#include "model/JsonString.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <vector>
-
-// Appends s as a quoted JSON string: \b \t \n \f \r \" \\ \/ as two-character escapes, every
-// other character below 32 or above 127 as \u with four lower-case hex digits of its UTF-16
-// code unit.
-void AppendJsonString(QByteArray &out, QStringView s);
 
 class TJsonWriter
 {

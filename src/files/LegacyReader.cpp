@@ -1,4 +1,4 @@
-#include "LegacyReader.h"
+#include "files/LegacyReader.h"
 
 #include "files/ProjectRanges.h"
 #include "files/legacy/LegacyReaders.h"

@@ -1,4 +1,4 @@
-#include "ProgramJson.h"
+#include "files/ProgramJson.h"
 
 #include "model/Programs.h"
 

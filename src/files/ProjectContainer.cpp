@@ -1,4 +1,4 @@
-#include "ProjectContainer.h"
+#include "files/ProjectContainer.h"
 
 #include "model/Error.h"
 

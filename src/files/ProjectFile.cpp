@@ -1,4 +1,4 @@
-#include "ProjectFile.h"
+#include "files/ProjectFile.h"
 
 #include "files/JsonReader.h"
 #include "files/LegacyReader.h"

@@ -1,4 +1,4 @@
-#include "ProjectJson.h"
+#include "files/ProjectJson.h"
 
 #include "files/JsonReader.h"
 #include "files/JsonWriter.h"

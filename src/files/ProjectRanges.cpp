@@ -1,4 +1,4 @@
-#include "ProjectRanges.h"
+#include "files/ProjectRanges.h"
 
 #include "model/AnsiText.h"
 #include "model/Error.h"

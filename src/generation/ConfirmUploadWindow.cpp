@@ -1,4 +1,4 @@
-#include "ConfirmUploadWindow.h"
+#include "generation/ConfirmUploadWindow.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

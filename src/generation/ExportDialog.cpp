@@ -1,4 +1,4 @@
-#include "ExportDialog.h"
+#include "generation/ExportDialog.h"
 
 #include "generation/SendingWindow.h"
 #include "model/AnsiText.h"

@@ -1,4 +1,4 @@
-#include "Package.h"
+#include "generation/Package.h"
 
 #include "model/AnsiText.h"
 #include "model/Error.h"

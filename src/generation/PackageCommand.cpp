@@ -1,4 +1,4 @@
-#include "PackageCommand.h"
+#include "generation/PackageCommand.h"
 
 #include "generation/Compiler.h"
 #include "generation/Package.h"

@@ -1,4 +1,4 @@
-#include "Package.h"
+#include "generation/Package.h"
 
 #include "generation/Compiler.h"
 

@@ -1,4 +1,4 @@
-#include "SendingWindow.h"
+#include "generation/SendingWindow.h"
 
 #include "generation/ConfirmUploadWindow.h"
 #include "model/Error.h"

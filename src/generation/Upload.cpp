@@ -1,4 +1,4 @@
-#include "Upload.h"
+#include "generation/Upload.h"
 
 #include "model/Error.h"
 

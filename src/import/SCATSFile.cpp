@@ -1,4 +1,4 @@
-#include "SCATSFile.h"
+#include "import/SCATSFile.h"
 
 #include "model/Error.h"
 

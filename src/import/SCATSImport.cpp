@@ -1,4 +1,4 @@
-#include "SCATSImport.h"
+#include "import/SCATSImport.h"
 
 #include "model/Error.h"
 #include "model/Helpers.h"

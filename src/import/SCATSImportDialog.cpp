@@ -1,4 +1,4 @@
-#include "SCATSImportDialog.h"
+#include "import/SCATSImportDialog.h"
 
 #include "model/Error.h"
 #include "model/Questions.h"

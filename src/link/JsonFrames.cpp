@@ -1,5 +1,7 @@
 #include "link/JsonFrames.h"
 
+#include "model/JsonString.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -7,50 +9,10 @@
 
 namespace {
 
+// The frames escape U+007F as well (model/JsonString.h).
 void AppendString(QByteArray &out, QStringView text)
 {
-    static const char hex[] = "0123456789abcdef";
-    out.append('"');
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        switch (c) {
-        case u'"':
-            out.append("\\\"");
-            continue;
-        case u'\\':
-            out.append("\\\\");
-            continue;
-        case u'/':
-            out.append("\\/");
-            continue;
-        case u'\b':
-            out.append("\\b");
-            continue;
-        case u'\t':
-            out.append("\\t");
-            continue;
-        case u'\n':
-            out.append("\\n");
-            continue;
-        case u'\f':
-            out.append("\\f");
-            continue;
-        case u'\r':
-            out.append("\\r");
-            continue;
-        default:
-            break;
-        }
-        if (c < 0x20 || c >= 0x7f) {
-            const char escape[] = {
-                '\\',       'u', hex[(c >> 12) & 15], hex[(c >> 8) & 15], hex[(c >> 4) & 15],
-                hex[c & 15]};
-            out.append(escape, sizeof escape);
-        } else {
-            out.append(char(c));
-        }
-    }
-    out.append('"');
+    AppendJsonString(out, text, TJsonDel::Escaped);
 }
 
 void AppendNumber(QByteArray &out, double d)

@@ -2,11 +2,11 @@
 // computes a wrong index gets an exception instead of silently writing past the table.
 #pragma once
 
-#include "Error.h"
+#include "model/Error.h"
 
 #include <array>
 
-template<typename T, int Capacity, int First = 1>
+template <typename T, int Capacity, int First = 1>
 class TFixedTable
 {
 public:

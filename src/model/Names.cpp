@@ -166,33 +166,40 @@ bool TValidator::IsValidVarName(const QString &name, QString *error, const QStri
     return true;
 }
 
-const std::array<QString, 11> TypyGrup = {
-    QString(),
-    QStringLiteral("Kołowa"),
-    QStringLiteral("Piesza"),
-    QStringLiteral("Tramwaj"),
-    QStringLiteral("Strzałka"),
-    QStringLiteral("Rowerowa"),
-    QStringLiteral("Zielona mig"),
-    QStringLiteral("Żółta mig"),
-    QStringLiteral("Wirtualna"),
-    QStringLiteral("Kołowa GB"),
-    QStringLiteral("Żółta ostrzegawcza"),
-};
+// One row per group type (index = the type code), read across: how the printed documentation,
+// the group program editor and "Grupy" name it.
+// clang-format off
+const std::array<TGroupTypeName, 11> GroupTypeNames = {{
+    {QString(),                         QString(),                           QString()},
+    {QStringLiteral("Kołowa"),             QStringLiteral("Kołowa"),             QStringLiteral("Kołowa")},
+    {QStringLiteral("Piesza"),             QStringLiteral("Piesza"),             QStringLiteral("Piesza")},
+    {QStringLiteral("Tramwaj"),            QStringLiteral("Tramwajowa"),         QStringLiteral("Tramwajowa")},
+    {QStringLiteral("Strzałka"),           QStringLiteral("Strzałka"),           QStringLiteral("Strzałka")},
+    {QStringLiteral("Rowerowa"),           QStringLiteral("Rowerowa"),           QStringLiteral("Rowerowa")},
+    {QStringLiteral("Zielona mig"),        QStringLiteral("Zielona migająca"),   QStringLiteral("Zielona mig.")},
+    {QStringLiteral("Żółta mig"),          QStringLiteral("Żółta migająca"),     QStringLiteral("Żółta mig.")},
+    {QStringLiteral("Wirtualna"),          QStringLiteral("Wirtualna"),          QStringLiteral("Wirtualna")},
+    {QStringLiteral("Kołowa GB"),          QStringLiteral("Kołowa GB"),          QStringLiteral("Kołowa2")},
+    {QStringLiteral("Żółta ostrzegawcza"), QStringLiteral("Żółta ostrzegawcza"), QStringLiteral("Żółta ostrzegawcza")},
+}};
+// clang-format on
 
-const std::array<QString, 11> NazwyTG = {
-    QString(),
-    QStringLiteral("Kołowa"),
-    QStringLiteral("Piesza"),
-    QStringLiteral("Tramwajowa"),
-    QStringLiteral("Strzałka"),
-    QStringLiteral("Rowerowa"),
-    QStringLiteral("Zielona migająca"),
-    QStringLiteral("Żółta migająca"),
-    QStringLiteral("Wirtualna"),
-    QStringLiteral("Kołowa GB"),
-    QStringLiteral("Żółta ostrzegawcza"),
-};
+namespace {
+
+std::array<QString, 11> groupTypeColumn(QString TGroupTypeName::*column)
+{
+    std::array<QString, 11> names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = GroupTypeNames[i].*column;
+    return names;
+}
+
+} // namespace
+
+// Defined after GroupTypeNames in this file, so they are filled from it.
+const std::array<QString, 11> TypyGrup = groupTypeColumn(&TGroupTypeName::Printed);
+const std::array<QString, 11> NazwyTG = groupTypeColumn(&TGroupTypeName::Editor);
+const std::array<QString, 11> TypyGrupOkna = groupTypeColumn(&TGroupTypeName::Window);
 
 const std::array<QString, 5> Akcje = {
     QString(),

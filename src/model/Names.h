@@ -58,13 +58,23 @@ public:
                                const QStringList &further = {});
 };
 
+// The names of a group type (its code, tgrK..., indexes the tables below).
+struct TGroupTypeName
+{
+    QString Printed; // short, in the printed documentation
+    QString Editor;  // in the group program editor
+    QString Window;  // in "Grupy"
+};
+extern const std::array<TGroupTypeName, 11> GroupTypeNames;
+
 // Display names by code (index = byte value).
-extern const std::array<QString, 11> TypyGrup;    // short names for the printed documentation
-extern const std::array<QString, 11> NazwyTG;     // names in the group program editor
-extern const std::array<QString, 5> Akcje;        // lamp-failure actions
-extern const std::array<QString, 4> cTypWy24;     // 24 V output types
-extern const std::array<QString, 2> cTypLampki;   // push-button lamp kinds
-extern const std::array<QString, 2> TypPrzycisku; // rc.Przyciski in the documentation
+extern const std::array<QString, 11> TypyGrup;     // GroupTypeNames' Printed column
+extern const std::array<QString, 11> NazwyTG;      // GroupTypeNames' Editor column
+extern const std::array<QString, 11> TypyGrupOkna; // GroupTypeNames' Window column
+extern const std::array<QString, 5> Akcje;         // lamp-failure actions
+extern const std::array<QString, 4> cTypWy24;      // 24 V output types
+extern const std::array<QString, 2> cTypLampki;    // push-button lamp kinds
+extern const std::array<QString, 2> TypPrzycisku;  // rc.Przyciski in the documentation
 
 // The name for a code, or an empty text when the code is outside the table (stored files may
 // hold any byte).

@@ -1,4 +1,4 @@
-#include "Questions.h"
+#include "model/Questions.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "ReservedNames.h"
+#include "model/ReservedNames.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "printing/PageModel.h"
+#include "printing/PageSetup.h"
 
 #include <QColor>
 #include <QList>
@@ -15,22 +16,6 @@
 #include <QStringList>
 
 #include <functional>
-
-// Margins and frame of the printed pages (the "Wydruk" settings), in millimetres.
-struct TPageSetup
-{
-    int L_MarginTop = 20;
-    int L_MarginLeft = 15;
-    int L_MarginRight = 15;
-    int L_MarginBottom = 15;
-    int P_MarginTop = 15;
-    int P_MarginLeft = 20;
-    int P_MarginRight = 15;
-    int P_MarginBottom = 15;
-    int Logo_pos = 3; // 0 left, 1 right, 2 centred, 3 full width
-    bool Frame = false;
-    int FrameWidth = 2; // points
-};
 
 // Everything a run takes from outside the project: the page setup, the header picture, the
 // date and the program version printed on the pages.
@@ -82,6 +67,13 @@ enum TBoxLines { BoxNone = 0, BoxLeft = 1, BoxRight = 2, BoxTop = 4, BoxBottom =
 
 struct TTab
 {
+    TTab() = default;
+    // The sections list a cell's leading members; the rest keep their defaults.
+    TTab(double width, TAlign align = TAlign::Left, int shade = 0, int box = BoxAll,
+         bool bold = false, QColor background = QColor())
+        : Width(width), Align(align), Shade(shade), Box(box), Bold(bold), Background(background)
+    {}
+
     double Width = 0;
     TAlign Align = TAlign::Left;
     int Shade = 0; // percent of grey

@@ -306,8 +306,6 @@ void TrGrupy::header()
     TCanvas &c = fCanvas;
     const double left = c.SectionLeft();
     const double w = fHeadsWidth;
-    TTab blank = Header(0);
-    blank.Shade = 0;
     c.SetTabs(left, {TTab{20, TAlign::Center, 0, BoxNone}, TTab{10, TAlign::Center, 0, BoxNone},
                      TTab{20, TAlign::Center, 0, BoxNone}, TTab{30, TAlign::Center, 0, BoxNone},
                      TTab{w, TAlign::Center, 0, BoxNone}, Header(18), Header(36), Header(36),

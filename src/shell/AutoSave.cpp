@@ -5,8 +5,8 @@
 #include "model/ErrorMessage.h"
 #include "model/Project.h"
 #include "model/Tables.h"
-#include "shell/IniFile.h"
-#include "shell/Settings.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

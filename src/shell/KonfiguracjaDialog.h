@@ -3,7 +3,7 @@
 // opens; "OK" stores them in Settings() and the file, "Anuluj" leaves both as they were.
 #pragma once
 
-#include "shell/Settings.h"
+#include "settings/Settings.h"
 
 #include <QDialog>
 

@@ -1,14 +1,10 @@
 #include "shell/StartUp.h"
 
-#include "editing/EditorFontSetup.h"
+#include "editing/usercode/EditorFontSetup.h"
 #include "generation/CompilerSetup.h"
-#include "model/Project.h"
-#include "model/Tables.h"
-#include "shell/Settings.h"
+#include "settings/Settings.h"
 
 #include <QGuiApplication>
-
-#include <memory>
 
 void ApplyCompilerSettings()
 {
@@ -17,21 +13,6 @@ void ApplyCompilerSettings()
     setup.ZawszeKompiluj = Settings().ZawszeKompiluj;
     EditorFontSetup().Name = Settings().EditorFontName;
     EditorFontSetup().Size = Settings().EditorFontSize;
-}
-
-void StartWithNewProject()
-{
-    rc = TRC{};
-    CzyscZmienne();
-    SetProject(std::make_unique<TProject>());
-}
-
-TProject &ResetToNewProject()
-{
-    SetProject(std::make_unique<TProject>());
-    CzyscZmienne();
-    rc.Menu = -1;
-    return GetCurrentProject();
 }
 
 void SetApplicationIdentity()

@@ -1,5 +1,5 @@
-// The project file's JSON text: escaping and layout must be byte-exact, since other tools and
-// version control diff the documents we write.
+// The project file's JSON text: the layout must be byte-exact, since other tools and version
+// control diff the documents we write (the escaping is tests/model/JsonStringTest.cpp).
 #include "files/JsonWriter.h"
 #include "model/Error.h"
 
@@ -10,44 +10,10 @@ class JsonWriterTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void escaping_data();
-    void escaping();
     void layout_data();
     void layout();
     void unbalancedIsRefused();
 };
-
-void JsonWriterTest::escaping_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("expected");
-
-    QTest::newRow("plain") << QStringLiteral("Abc 123") << QByteArray(R"("Abc 123")");
-    QTest::newRow("empty") << QString() << QByteArray(R"("")");
-    QTest::newRow("quote and backslash") << QStringLiteral("a\"b\\c") << QByteArray(R"("a\"b\\c")");
-    QTest::newRow("slash") << QStringLiteral("a/b") << QByteArray(R"("a\/b")");
-    QTest::newRow("short escapes") << QStringLiteral("\b\t\n\f\r") << QByteArray(R"("\b\t\n\f\r")");
-    QTest::newRow("other control") << QStringLiteral("\x01\x1f") << QByteArray(R"("\u0001\u001f")");
-    QTest::newRow("delete stays") << QStringLiteral("\x7f") << QByteArray("\"\x7f\"");
-    QTest::newRow("polish lower-case hex")
-        << QStringLiteral("ąŁ") << QByteArray(R"("\u0105\u0141")");
-    QTest::newRow("latin-1 range")
-        << QStringLiteral("\u0080\u00ff") << QByteArray(R"("\u0080\u00ff")");
-    QTest::newRow("euro") << QStringLiteral("€") << QByteArray(R"("\u20ac")");
-    QTest::newRow("surrogate pair")
-        << QString::fromUcs4(U"\U0001F6A6") << QByteArray(R"("\ud83d\udea6")");
-}
-
-void JsonWriterTest::escaping()
-{
-    QFETCH(QString, text);
-    QFETCH(QByteArray, expected);
-    QByteArray out;
-    AppendJsonString(out, text);
-    QCOMPARE(out, expected);
-    for (char c : out)
-        QVERIFY(uchar(c) < 128);
-}
 
 void JsonWriterTest::layout_data()
 {

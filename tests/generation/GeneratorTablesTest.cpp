@@ -61,7 +61,10 @@ TEST(GeneratorWriter, StringLiteralsAreEscaped)
         {"lone CR in notes", "x\ry", true, "x\\ry"},
         {"lone LF in notes", "x\ny", true, "x\\ny"},
         {"tab", "a\tb", false, "a\\tb"},
-        {"trigraph", "?" "?=?", false, "?\\?=?"},
+        {"trigraph",
+         "?"
+         "?=?",
+         false, "?\\?=?"},
         {"control byte before a digit",
          QByteArray("\x01"
                     "2"),

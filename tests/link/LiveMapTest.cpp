@@ -2,9 +2,9 @@
 // delays: recolouring, detector clicks, manual mode and its repetition, the link going away.
 #include "ConsoleDouble.h"
 
-#include "support/ScriptedQuestions.h"
 #include "link/CrossMapPanelWidget.h"
 #include "link/MapWindow.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QCheckBox>
 #include <QFile>

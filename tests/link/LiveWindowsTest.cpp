@@ -1,10 +1,10 @@
 // The live windows against the loopback console double, offscreen, with shortened delays.
 #include "ConsoleDouble.h"
 
-#include "support/ScriptedQuestions.h"
 #include "link/DebugQueueWindow.h"
 #include "link/DebugScreenWindow.h"
 #include "link/VarDebugWindow.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -3,12 +3,12 @@
 // offscreen and once on an X server (xcb), where the title is read back with xdotool.
 #include "ScriptedAnswers.h"
 
-#include "equipment/EquipmentWindow.h"
+#include "editing/equipment/EquipmentWindow.h"
 #include "model/Project.h"
+#include "settings/Settings.h"
 #include "shell/IdProjektuDialog.h"
 #include "shell/KonfiguracjaDialog.h"
 #include "shell/MainWindow.h"
-#include "shell/Settings.h"
 #include "shell/StartUp.h"
 
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 // name given in the window reaches the name lists of the user notation.
 #include "ScriptedAnswers.h"
 
-#include "editing/DetectorsWindow.h"
-#include "equipment/CommunicationDialog.h"
-#include "equipment/Outs24VWindow.h"
+#include "editing/detectors/DetectorsWindow.h"
+#include "editing/equipment/CommunicationDialog.h"
+#include "editing/equipment/Outs24VWindow.h"
 #include "generation/Precompiler.h"
 #include "model/Project.h"
 #include "model/Tables.h"

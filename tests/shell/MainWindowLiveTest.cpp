@@ -4,8 +4,8 @@
 #include "ScriptedAnswers.h"
 
 #include "link/NetConsole2.h"
+#include "settings/Settings.h"
 #include "shell/MainWindow.h"
-#include "shell/Settings.h"
 #include "shell/StartUp.h"
 
 #include <QAction>

@@ -6,12 +6,12 @@
 #include "files/ProjectJson.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "settings/Settings.h"
 #include "shell/IdProjektuDialog.h"
 #include "shell/KonfiguracjaDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/ProjectDates.h"
 #include "shell/ProjectSummaryWidget.h"
-#include "shell/Settings.h"
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
 

@@ -3,7 +3,7 @@
 // cancelled window leaves all three as they were.
 #include "ScriptedAnswers.h"
 
-#include "editing/ProgramListWindow.h"
+#include "editing/programs/ProgramListWindow.h"
 #include "files/ProjectJson.h"
 #include "generation/Precompiler.h"
 #include "model/Project.h"

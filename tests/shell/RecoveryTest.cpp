@@ -7,8 +7,8 @@
 #include "files/ProjectFile.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "settings/Settings.h"
 #include "shell/MainWindow.h"
-#include "shell/Settings.h"
 #include "shell/StartUp.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "CliSupport.h"
 #include "Command.h"
 
-#include "editing/SafetyCheck.h"
 #include "model/Programs.h"
 #include "model/Project.h"
+#include "transitions/SafetyCheck.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/Error.h"
 #include "printing/Documentation.h"
 #include "printing/PdfExport.h"
-#include "shell/PrintSettings.h"
+#include "settings/PrintSettings.h"
 
 #include <QDir>
 

@@ -5,9 +5,9 @@
 #include "files/ProjectFile.h"
 #include "files/ProjectJson.h"
 #include "model/Error.h"
+#include "model/NewProject.h"
 #include "model/Project.h"
 #include "model/Tables.h"
-#include "shell/StartUp.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 // 2 usage error.
 #pragma once
 
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QStringList>
 
 #include <functional>

@@ -3,8 +3,8 @@
 #include "model/Error.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -124,8 +124,8 @@ int main(int argc, char *argv[])
         return ExitUsage;
     }
     const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")
-        || name == QLatin1String("help")) {
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
         printHelp(stdout);
         return ExitOk;
     }
@@ -133,7 +133,8 @@ int main(int argc, char *argv[])
         if (c.name != name)
             continue;
         if (args.contains(QStringLiteral("--help"))) {
-            Out(QStringLiteral("Użycie: velmora-cli %1 %2\n%3\n").arg(c.name, c.synopsis, c.summary));
+            Out(QStringLiteral("Użycie: velmora-cli %1 %2\n%3\n")
+                    .arg(c.name, c.synopsis, c.summary));
             return ExitOk;
         }
         try {

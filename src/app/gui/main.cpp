@@ -2,16 +2,16 @@
 // tables, the current project, the settings, the main window; a project named on the command
 // line opens at once. On exit the main window goes (and with it the console link) before the
 // working folder is removed.
-#include "editing/ConditionEditorDialog.h"
-#include "editing/ProgramFramesWindow.h"
-#include "editing/UserCodeEditing.h"
+#include "editing/programs/ProgramFrames.h"
+#include "editing/usercode/ConditionEditorDialog.h"
 #include "model/Error.h"
 #include "model/Questions.h"
+#include "settings/Settings.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxDialog.h"
-#include "shell/Settings.h"
 #include "shell/StartUp.h"
 #include "shell/WorkFolder.h"
+#include "widgets/UserCodeEditing.h"
 
 #include <QApplication>
 #include <QTimer>

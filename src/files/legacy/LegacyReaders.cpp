@@ -1,4 +1,4 @@
-#include "LegacyReaders.h"
+#include "files/legacy/LegacyReaders.h"
 
 std::unique_ptr<TRWStream> CreateLegacyReader(int versionKey, QByteArray data, qsizetype offset,
                                               TProject &project)

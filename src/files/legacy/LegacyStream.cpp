@@ -1,4 +1,4 @@
-#include "LegacyStream.h"
+#include "files/legacy/LegacyStream.h"
 
 #include "model/Error.h"
 

@@ -1,4 +1,4 @@
-#include "LegacyReaders.h"
+#include "files/legacy/LegacyReaders.h"
 
 #include "model/Error.h"
 #include "model/Programs.h"

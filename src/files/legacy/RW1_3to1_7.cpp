@@ -1,4 +1,4 @@
-#include "LegacyReaders.h"
+#include "files/legacy/LegacyReaders.h"
 
 #include "model/Project.h"
 #include "model/Tables.h"

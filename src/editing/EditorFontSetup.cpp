@@ -1,7 +1,0 @@
-#include "editing/EditorFontSetup.h"
-
-TEditorFontSetup &EditorFontSetup()
-{
-    static TEditorFontSetup setup;
-    return setup;
-}

@@ -1,0 +1,541 @@
+#include "editing/detectors/DetectorsWindow.h"
+
+#include "editing/detectors/DetectorsQueuesFrame.h"
+#include "editing/detectors/DetectorsReportingPointsFrame.h"
+#include "editing/detectors/DetectorsStatisticsFrame.h"
+#include "model/AnsiText.h"
+#include "model/Error.h"
+#include "model/Names.h"
+#include "model/Project.h"
+#include "model/Questions.h"
+#include "widgets/CheckedCellWidget.h"
+#include "widgets/ColumnTableModel.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TimeColumnWidth = 30;
+const QColor AttributeColour(237, 247, 247);
+
+int PeriodOf(int column)
+{
+    return (column - TfDetektory::FirstTimeColumn) / 3;
+}
+
+// Two header rows: the attribute columns span both (four of them written upwards), each period's
+// title spans its three time columns over "O", "P", "N".
+class TDetectorsHeader : public QHeaderView
+{
+public:
+    explicit TDetectorsHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        const int upright = fontMetrics().horizontalAdvance(QStringLiteral("Dług. [dm]")) + 8;
+        size.setHeight(qMax(40 + fontMetrics().height() + 6, upright));
+        return size;
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        painter->save();
+        const QColor line = palette().color(QPalette::Mid);
+        if (logical < TfDetektory::FirstTimeColumn) {
+            painter->fillRect(rect, palette().button());
+            const QString text = model()->headerData(logical, Qt::Horizontal).toString();
+            const bool upright =
+                logical >= TfDetektory::NegationColumn && logical <= TfDetektory::LengthColumn;
+            if (upright) {
+                painter->translate(rect.left(), rect.bottom());
+                painter->rotate(-90);
+                painter->drawText(QRect(4, 0, rect.height() - 8, rect.width()),
+                                  Qt::AlignLeft | Qt::AlignVCenter, text);
+                painter->resetTransform();
+            } else {
+                painter->drawText(rect, Qt::AlignCenter, text);
+            }
+        } else {
+            const int period = PeriodOf(logical);
+            const int first = TfDetektory::FirstTimeColumn + 3 * period;
+            const int top = rect.height() - fontMetrics().height() - 6;
+            const int left = sectionViewportPosition(first);
+            const int right = sectionViewportPosition(first + 2) + sectionSize(first + 2);
+            const QRect span(left, rect.top(), right - left, top);
+            const QColor colour = TfDetektory::PeriodHeaderColour(period);
+            painter->fillRect(rect, colour);
+            painter->setPen(palette().color(QPalette::WindowText));
+            painter->drawText(span, Qt::AlignCenter, QStringLiteral("Okres %1").arg(period + 1));
+            const QRect lower(rect.left(), rect.top() + top, rect.width(), rect.height() - top);
+            painter->drawText(lower, Qt::AlignCenter,
+                              model()->headerData(logical, Qt::Horizontal).toString());
+            painter->setPen(line);
+            painter->drawLine(lower.topLeft(), lower.topRight());
+        }
+        painter->setPen(line);
+        // Inside a period the separators stop under its title.
+        const bool insidePeriod = logical >= TfDetektory::FirstTimeColumn &&
+                                  (logical - TfDetektory::FirstTimeColumn) % 3 != 2;
+        const int lineTop =
+            insidePeriod ? rect.top() + rect.height() - fontMetrics().height() - 6 : rect.top();
+        painter->drawLine(QPoint(rect.right(), lineTop), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
+    }
+};
+
+QVariant Shown(int role, const QVariant &value)
+{
+    return role == Qt::DisplayRole || role == Qt::EditRole ? value : QVariant();
+}
+
+QString InvalidCellName(const QString &text)
+{
+    return text.isEmpty() || CzyNazwa(text)
+               ? QString()
+               : QStringLiteral("Nazwa zmiennej \"%1\" nie jest poprawna").arg(text);
+}
+
+// A dragged row header moves the row's content; the header order itself stays, so the row
+// numbers keep naming the slots.
+template <typename Move>
+void MoveRowsByHeader(QTableView *view, QObject *context, Move move)
+{
+    QHeaderView *header = view->verticalHeader();
+    header->setSectionsMovable(true);
+    QObject::connect(header, &QHeaderView::sectionMoved, context,
+                     [header, move](int, int from, int to) {
+                         const QSignalBlocker block(header);
+                         header->moveSection(to, from);
+                         move(from, to);
+                     });
+}
+
+} // namespace
+
+QColor TfDetektory::PeriodHeaderColour(int period)
+{
+    return period % 2 == 0 ? QColor(0, 255, 0) : QColor(128, 255, 128);
+}
+
+QColor TfDetektory::PeriodDataColour(int period)
+{
+    return period % 2 == 0 ? QColor(128, 255, 128) : QColor(0, 255, 0);
+}
+
+TfDetektory::TfDetektory(TProject &project, QWidget *parent)
+    : TSaveableForm(project, QStringLiteral("Detektory"), parent)
+{
+    fData.Load(project);
+    fQueues = new TDetectorsQueuesFrame(fData);
+    fStatistics = new TDetectorsStatisticsFrame(fData);
+    fPoints = new TReportingPointsFrame(fData);
+
+    fPages = new QTabWidget(this);
+    fPages->addTab(BuildOwnPage(), QStringLiteral("Detektory własne"));
+    fPages->addTab(BuildForeignPage(), QStringLiteral("Detektory obce"));
+    fPages->addTab(fQueues, QStringLiteral("Kolejki"));
+    fPages->addTab(fStatistics, QStringLiteral("Statystyka"));
+    fPages->addTab(fPoints, QStringLiteral("Punkty meldunkowe"));
+    for (TDetectorsFrame *frame :
+         {static_cast<TDetectorsFrame *>(fQueues), static_cast<TDetectorsFrame *>(fStatistics),
+          static_cast<TDetectorsFrame *>(fPoints)})
+        connect(frame, &TDetectorsFrame::fChanged, this, [this] { SetAsModified(); });
+    // Names edited on the first page show on the channel pages.
+    connect(fPages, &QTabWidget::currentChanged, this, [this] {
+        fQueues->Refresh();
+        fStatistics->Refresh();
+    });
+    ContentLayout()->addWidget(fPages);
+
+    QPushButton *help = Buttons()->addButton(QStringLiteral("Pomoc"), QDialogButtonBox::HelpRole);
+    help->setEnabled(false);
+    resize(1100, 640);
+}
+
+TfDetektory::~TfDetektory()
+{
+    // The grids read the working copy until they are gone, so they go first.
+    delete fPages;
+}
+
+QWidget *TfDetektory::BuildOwnPage()
+{
+    QList<TColumnTableModel::TColumn> columns;
+    columns.append({QStringLiteral("Poz"),
+                    [this](int r, int role) { return Shown(role, fData.PositionText(r)); },
+                    {}});
+    auto attribute = [this](const QString &header, auto get, auto set) {
+        return TColumnTableModel::TColumn{header,
+                                          [this, get](int r, int role) -> QVariant {
+                                              if (role == Qt::BackgroundRole)
+                                                  return AttributeColour;
+                                              return get(fData.Row(r).Detector, role);
+                                          },
+                                          [this, set](int r, const QVariant &v, int role) {
+                                              return set(fData.Row(r).Detector, v, role);
+                                          }};
+    };
+    columns.append(attribute(
+        QStringLiteral("Nazwa"),
+        [](const TDetektor &d, int role) { return Shown(role, AnsiToText(d.Nazwa)); },
+        [](TDetektor &d, const QVariant &v, int) {
+            const QByteArray name = TextToAnsi(v.toString());
+            if (d.Nazwa == name)
+                return false;
+            d.Nazwa = name;
+            return true;
+        }));
+    auto listed = [&](const QString &header, quint8 TDetektor::*field, auto names) {
+        return attribute(
+            header,
+            [field, names](const TDetektor &d, int role) -> QVariant {
+                if (role == Qt::EditRole)
+                    return int(d.*field);
+                const QStringList list = names();
+                return Shown(role, d.*field < list.size() ? list[d.*field] : QString());
+            },
+            [field](TDetektor &d, const QVariant &v, int) {
+                if (d.*field == v.toInt())
+                    return false;
+                d.*field = quint8(v.toInt());
+                return true;
+            });
+    };
+    auto checked = [&](const QString &header, bool TDetektor::*field) {
+        TColumnTableModel::TColumn column = attribute(
+            header,
+            [field](const TDetektor &d, int role) -> QVariant {
+                if (role == Qt::CheckStateRole)
+                    return d.*field ? Qt::Checked : Qt::Unchecked;
+                return {};
+            },
+            [field](TDetektor &d, const QVariant &v, int role) {
+                const bool on = v.toInt() == Qt::Checked;
+                if (role != Qt::CheckStateRole || d.*field == on)
+                    return false;
+                d.*field = on;
+                return true;
+            });
+        column.Checkable = true;
+        return column;
+    };
+    auto whole = [&](const QString &header, quint8 TDetektor::*field) {
+        return attribute(
+            header, [field](const TDetektor &d, int role) { return Shown(role, int(d.*field)); },
+            [field](TDetektor &d, const QVariant &v, int) {
+                const int value = DetectorCells::ParseWhole(v.toString()).value_or(-1);
+                if (value < 0 || d.*field == value)
+                    return false;
+                d.*field = quint8(value);
+                return true;
+            });
+    };
+    columns.append(
+        listed(QStringLiteral("Typ"), &TDetektor::Typ, [] { return TDetectorsData::TypeNames(); }));
+    columns.append(checked(QStringLiteral("Liczy"), &TDetektor::Liczy));
+    columns.append(checked(QStringLiteral("Neg."), &TDetektor::Negacja));
+    columns.append(listed(QStringLiteral("Awaria"), &TDetektor::Awaria,
+                          [this] { return fData.FaultNames(); }));
+    columns.append(whole(QStringLiteral("Nr ext"), &TDetektor::NrExt));
+    columns.append(whole(QStringLiteral("Dług. [dm]"), &TDetektor::Length));
+    const char *const kinds[3] = {"O", "P", "N"};
+    for (int c = 0; c < TDetectorsData::TimeColumns; ++c) {
+        const int period = c / 3;
+        columns.append({QString::fromLatin1(kinds[c % 3]),
+                        [this, c, period](int r, int role) -> QVariant {
+                            if (role == Qt::BackgroundRole)
+                                return PeriodDataColour(period);
+                            if (role == Qt::TextAlignmentRole)
+                                return int(Qt::AlignCenter);
+                            if (fData.ProgramCount() == 0)
+                                return {};
+                            return Shown(role, DetectorCells::TimeText(TDetectorsData::Time(
+                                                   fData.Row(r).Times[size_t(fProgr)], c)));
+                        },
+                        [this, c](int r, const QVariant &v, int) {
+                            const std::optional<quint8> tenths =
+                                DetectorCells::ParseTime(v.toString());
+                            if (!tenths || fData.ProgramCount() == 0)
+                                return false;
+                            quint8 &time =
+                                TDetectorsData::Time(fData.Row(r).Times[size_t(fProgr)], c);
+                            if (time == *tenths)
+                                return false;
+                            time = *tenths;
+                            return true;
+                        }});
+    }
+    fOwnModel = new TColumnTableModel([this] { return qMax(1, fData.RowCount()); }, columns, this);
+    fOwnModel->SetRowsEnabled([this](int r) { return r < fData.RowCount(); });
+    fOwnModel->SetEdited([this] { SetAsModified(); });
+
+    fOwn = new QTableView(this);
+    fOwn->setModel(fOwnModel);
+    fOwn->setHorizontalHeader(new TDetectorsHeader(fOwn));
+    fOwn->setSelectionMode(QAbstractItemView::SingleSelection);
+    fOwn->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    fOwn->setItemDelegateForColumn(
+        NameColumn,
+        new TCheckedCellDelegate(
+            [](const QModelIndex &, const QString &t) { return InvalidCellName(t); }, fOwn));
+    auto *types = new TListCellDelegate(
+        [](const QModelIndex &) { return TDetectorsData::TypeNames(); }, fOwn);
+    fOwn->setItemDelegateForColumn(TypeColumn, types);
+    fOwn->setItemDelegateForColumn(
+        FaultColumn,
+        new TListCellDelegate([this](const QModelIndex &) { return fData.FaultNames(); }, fOwn));
+    auto *wholeCell = new TCheckedCellDelegate(
+        [](const QModelIndex &, const QString &t) {
+            return DetectorCells::ParseWhole(t)
+                       ? QString()
+                       : QStringLiteral("Nieprawidłowa wartość: liczba całkowita 0..254");
+        },
+        fOwn);
+    fOwn->setItemDelegateForColumn(ExtColumn, wholeCell);
+    fOwn->setItemDelegateForColumn(LengthColumn, wholeCell);
+    fTimeDelegate = new TCheckedCellDelegate(
+        [](const QModelIndex &, const QString &t) {
+            return DetectorCells::ParseTime(t)
+                       ? QString()
+                       : QStringLiteral("Nieprawidłowa wartość: czas 0..25,5 s");
+        },
+        fOwn);
+    for (int c = 0; c < TDetectorsData::TimeColumns; ++c)
+        fOwn->setItemDelegateForColumn(FirstTimeColumn + c, fTimeDelegate);
+
+    QHeaderView *header = fOwn->horizontalHeader();
+    header->setMinimumSectionSize(TimeColumnWidth);
+    fOwn->setColumnWidth(PositionColumn,
+                         fontMetrics().horizontalAdvance(QStringLiteral("00.00 [000] ")) + 8);
+    fOwn->setColumnWidth(NameColumn, 110);
+    fOwn->setColumnWidth(TypeColumn, 48);
+    fOwn->setColumnWidth(FaultColumn, 110);
+    for (int c : {CountsColumn, NegationColumn, ExtColumn, LengthColumn})
+        fOwn->setColumnWidth(c, 40);
+    for (int c = 0; c < TDetectorsData::TimeColumns; ++c)
+        fOwn->setColumnWidth(FirstTimeColumn + c, TimeColumnWidth);
+    fOwn->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    fOwn->setEnabled(fData.RowCount() > 0);
+    MoveRowsByHeader(fOwn, this, [this](int from, int to) { MoveRow(from, to); });
+
+    fPrograms = new QTabBar(this);
+    fPrograms->setShape(QTabBar::RoundedSouth);
+    fPrograms->setExpanding(false);
+    for (int k = 0; k < fData.ProgramCount(); ++k)
+        fPrograms->addTab(fData.ProgramCaption(k));
+    fPrograms->setCurrentIndex(0);
+    ShowProgram(0);
+    connect(fPrograms, &QTabBar::currentChanged, this, &TfDetektory::ProgramChosen);
+
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(fOwn, 1);
+    layout->addWidget(fPrograms);
+    return page;
+}
+
+QWidget *TfDetektory::BuildForeignPage()
+{
+    auto &foreign = fData.Foreign;
+    auto assign = [](QString &field, const QVariant &v) {
+        if (field == v.toString())
+            return false;
+        field = v.toString();
+        return true;
+    };
+    QList<TColumnTableModel::TColumn> columns = {
+        {QString(), [](int, int) { return QVariant(); }, {}},
+        {QStringLiteral("Sterownik"),
+         [this, &foreign](int r, int role) -> QVariant {
+             const int controller = foreign[r].Controller;
+             if (role == Qt::EditRole)
+                 return controller;
+             return Shown(role, controller >= 0 && controller < fData.ControllerNames.size()
+                                    ? fData.ControllerNames[controller]
+                                    : QString());
+         },
+         [&foreign](int r, const QVariant &v, int) {
+             if (foreign[r].Controller == v.toInt())
+                 return false;
+             foreign[r].Controller = v.toInt();
+             return true;
+         }},
+        {QStringLiteral("Opis sterownika"),
+         [this, &foreign](int r, int role) -> QVariant {
+             const int controller = foreign[r].Controller;
+             return Shown(role, controller >= 0 && controller < fData.ControllerDescriptions.size()
+                                    ? fData.ControllerDescriptions[controller]
+                                    : QString());
+         },
+         {}},
+        {QStringLiteral("Nr det."),
+         [&foreign](int r, int role) { return Shown(role, foreign[r].Number); },
+         [&foreign, assign](int r, const QVariant &v, int) {
+             return assign(foreign[r].Number, v);
+         }},
+        {QStringLiteral("Nazwa detektora"),
+         [&foreign](int r, int role) { return Shown(role, foreign[r].Name); },
+         [&foreign, assign](int r, const QVariant &v, int) { return assign(foreign[r].Name, v); }},
+    };
+    fForeignModel =
+        new TColumnTableModel([&foreign] { return qMax(1, int(foreign.size())); }, columns, this);
+    fForeignModel->SetRowsEnabled([&foreign](int r) { return r < foreign.size(); });
+    fForeignModel->SetEdited([this] { SetAsModified(); });
+
+    fForeign = new QTableView(this);
+    fForeign->setModel(fForeignModel);
+    fForeign->setSelectionMode(QAbstractItemView::SingleSelection);
+    fForeign->setItemDelegateForColumn(
+        ControllerColumn,
+        new TListCellDelegate([this](const QModelIndex &) { return fData.ControllerNames; },
+                              fForeign));
+    fForeign->setItemDelegateForColumn(
+        NumberColumn, new TCheckedCellDelegate(
+                          [](const QModelIndex &, const QString &t) {
+                              return DetectorCells::ParseWhole(t, 99) && t.trimmed().size() <= 2
+                                         ? QString()
+                                         : QStringLiteral("Nieprawidłowa wartość: numer 0..99");
+                          },
+                          fForeign));
+    fForeign->setItemDelegateForColumn(
+        ForeignNameColumn,
+        new TCheckedCellDelegate(
+            [](const QModelIndex &, const QString &t) { return InvalidCellName(t); }, fForeign));
+    fForeign->setColumnWidth(0, 16);
+    fForeign->setColumnWidth(ControllerColumn, 120);
+    fForeign->setColumnWidth(DescriptionColumn, 200);
+    fForeign->horizontalHeader()->setStretchLastSection(true);
+
+    fAddForeign = new QPushButton(QStringLiteral("Dodaj detektor obcy"), this);
+    fRemoveForeign = new QPushButton(QStringLiteral("Usuń detektor obcy"), this);
+    connect(fAddForeign, &QPushButton::clicked, this, &TfDetektory::AddForeign);
+    connect(fRemoveForeign, &QPushButton::clicked, this, &TfDetektory::RemoveForeign);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(fAddForeign);
+    tools->addWidget(fRemoveForeign);
+    tools->addStretch(1);
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(tools);
+    layout->addWidget(fForeign, 1);
+    ForeignChanged();
+    return page;
+}
+
+void TfDetektory::ForeignChanged()
+{
+    fForeignModel->Reload();
+    fForeign->setEnabled(!fData.Foreign.isEmpty());
+}
+
+void TfDetektory::AddForeign()
+{
+    if (!fData.AddForeign()) {
+        Questions().error(
+            QStringLiteral("Nie można dodać więcej niż %1 detektorów obcych").arg(MaxDetObcych));
+        return;
+    }
+    ForeignChanged();
+    fForeign->setCurrentIndex(
+        fForeignModel->index(int(fData.Foreign.size()) - 1, ControllerColumn));
+    SetAsModified();
+}
+
+void TfDetektory::RemoveForeign()
+{
+    if (fData.Foreign.isEmpty())
+        return;
+    const int row = fData.Foreign.size() == 1 ? 0 : fForeign->currentIndex().row();
+    if (row < 0)
+        return;
+    fData.RemoveForeign(row);
+    ForeignChanged();
+    SetAsModified();
+}
+
+void TfDetektory::MoveRow(int from, int to)
+{
+    if (from == to || from >= fData.RowCount() || to >= fData.RowCount())
+        return;
+    fData.MoveRow(from, to);
+    fOwnModel->RefreshAll();
+    fOwn->setCurrentIndex(fOwnModel->index(to, NameColumn));
+    SetAsModified();
+}
+
+void TfDetektory::ShowProgram(int k)
+{
+    fProgr = k;
+    const bool hidden = fData.ProgramCount() == 0 || fData.ProgramHidesTimes(k);
+    // Hiding or showing a column lays the grid out again; most switches keep them as they are.
+    if (fOwn->isColumnHidden(FirstTimeColumn) != hidden) {
+        for (int c = 0; c < TDetectorsData::TimeColumns; ++c)
+            fOwn->setColumnHidden(FirstTimeColumn + c, hidden);
+    }
+    fOwnModel->RefreshAll();
+}
+
+void TfDetektory::ProgramChosen(int k)
+{
+    if (k == fProgr || k < 0)
+        return;
+    // The shown times must be complete before another program's replace them.
+    if (!fTimeDelegate->CommitOpenEditor(fOwn).isEmpty()) {
+        const QSignalBlocker block(fPrograms);
+        fPrograms->setCurrentIndex(fProgr);
+        Questions().error(
+            QStringLiteral("Błąd w czasach - Progr: %1").arg(fData.ProgramName(fProgr)));
+        return;
+    }
+    ShowProgram(k);
+}
+
+void TfDetektory::Store()
+{
+    if (fData.ProgramCount() > 0 && !fTimeDelegate->CommitOpenEditor(fOwn).isEmpty())
+        throw TError(QStringLiteral("Błąd w czasach - Progr: %1").arg(fData.ProgramName(fProgr)));
+    for (QTableView *view : {fOwn, fForeign}) {
+        for (TCheckedCellDelegate *delegate : view->findChildren<TCheckedCellDelegate *>()) {
+            const QString error = delegate->CommitOpenEditor(view);
+            if (!error.isEmpty())
+                throw TError(error);
+        }
+    }
+    for (TDetectorsFrame *frame :
+         {static_cast<TDetectorsFrame *>(fStatistics), static_cast<TDetectorsFrame *>(fQueues),
+          static_cast<TDetectorsFrame *>(fPoints)}) {
+        const QString error = frame->Save();
+        if (!error.isEmpty())
+            throw TError(error);
+    }
+    fData.Store(Project());
+    fStored = true;
+}
+
+QString TfDetektory::CancelQuestion() const
+{
+    return QStringLiteral("Anulować wprowadzone zmiany?");
+}
+
+bool ShowDetectorsWindow(QWidget *parent)
+{
+    TfDetektory window(GetCurrentProject(), parent);
+    window.exec();
+    return window.WasStored();
+}

@@ -1,0 +1,30 @@
+// A coordination role sub-page of the settings page. It edits the settings page's working copy
+// of the coordination: it shows the copy's values when created and stores its choices into the
+// copy on Save. Object names of the controls, for the window's tests: "tbSource", "timeSync",
+// "programSource", "medium" (radio groups) and "lanQ38", "lan", "rs485" (check boxes).
+#pragma once
+
+#include "widgets/SaveableFrame.h"
+
+struct TCoordination;
+class QCheckBox;
+class TRadioGroupWidget;
+
+// "Nadrzędny": sends coordination on the checked media.
+class TControllerRoleMasterFrame : public TSaveableFrame
+{
+    Q_OBJECT
+
+public:
+    TControllerRoleMasterFrame(TProject &project, TCoordination &coordination,
+                               QWidget *parent = nullptr);
+    void Save() override;
+
+private:
+    TCoordination &fCoordination;
+    QCheckBox *fLanQ38;
+    QCheckBox *fLan;
+    QCheckBox *fRs485;
+    TRadioGroupWidget *fTbSource;
+    TRadioGroupWidget *fTimeSync;
+};

@@ -1,0 +1,71 @@
+// The windows "Tablica minimalnych czasów międzyzielonych": TIntergreenMatrixBaseWindow edits one
+// matrix (the correction, when opened through "Korekta"); TIntergreenMatrixWindow edits the base
+// matrix, keeps a copy of the correction and on "OK" checks both and stores them in the project.
+#pragma once
+
+#include "editing/groups/IntergreenData.h"
+
+#include <QDialog>
+
+class QAbstractButton;
+class QDialogButtonBox;
+class QPushButton;
+class TIntergreenMatrixView;
+class TProject;
+
+class TIntergreenMatrixBaseWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TIntergreenMatrixBaseWindow(TProject &project, QWidget *owner, const TIntergreenMatrix &matrix,
+                                TIntergreenKind kind = TIntergreenKind::Correction);
+    ~TIntergreenMatrixBaseWindow() override;
+
+    // Copies the matrix and rebuilds the grid.
+    void SetMatrix(const TIntergreenMatrix &matrix);
+    // The edited matrix (after "OK", the values the user left in the grid).
+    const TIntergreenMatrix &Matrix() const { return fMatrix; }
+
+    TIntergreenMatrixView *MatrixGrid() const { return fGrid; }
+    QAbstractButton *OkButton() const;
+    QAbstractButton *CancelButton() const;
+
+    void accept() override;
+
+protected:
+    // Ends an edit in progress so that its value is in the matrix.
+    void OkButtonClick();
+    QDialogButtonBox *Buttons() const { return fButtons; }
+    TProject &Project() const { return fProject; }
+
+private:
+    TProject &fProject;
+    TIntergreenMatrix fMatrix;
+    TIntergreenGroups fGroups;
+    TIntergreenMatrixView *fGrid;
+    QDialogButtonBox *fButtons;
+};
+
+class TIntergreenMatrixWindow : public TIntergreenMatrixBaseWindow
+{
+    Q_OBJECT
+
+public:
+    TIntergreenMatrixWindow(TProject &project, QWidget *owner = nullptr);
+
+    QPushButton *CorrectionButton() const { return fCorrectionButton; }
+    const TIntergreenMatrix &CorrectionMatrix() const { return fIntergreenCorMatrix; }
+    // "Korekta": the correction in its own window; its "OK" keeps what was edited there.
+    void Korekta();
+
+    // Checks both matrices; stores them and closes, or shows the error and stays open.
+    void accept() override;
+
+private:
+    TIntergreenMatrix fIntergreenCorMatrix;
+    QPushButton *fCorrectionButton;
+};
+
+// Opens the window modally on the current project; true when it stored the matrices.
+bool ShowIntergreenMatrixWindow(QWidget *parent);

@@ -1,0 +1,7 @@
+#include "editing/usercode/EditorFontSetup.h"
+
+TEditorFontSetup &EditorFontSetup()
+{
+    static TEditorFontSetup setup;
+    return setup;
+}

@@ -1,0 +1,154 @@
+#include "editing/usercode/ProgrammingWindow.h"
+
+#include "editing/usercode/GlobalVariablesFrame.h"
+#include "editing/usercode/ProgramEditorFrame.h"
+#include "generation/Precompiler.h"
+#include "model/AnsiText.h"
+#include "model/Error.h"
+#include "model/Programs.h"
+#include "model/Questions.h"
+#include "model/Tables.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+const QString TfProgramowanie::Caption = QStringLiteral("Kreator programów");
+
+TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSaved, QWidget *parent)
+    : QDialog(parent), fProject(project), fOnSaved(std::move(onSaved))
+{
+    setWindowTitle(Caption);
+    fPages = new QTabWidget(this);
+
+    auto *variables = new TfrZmienneGlob(fPages, &fProject);
+    variables->Execute();
+    fFrames.push_back(variables);
+    fPages->addTab(variables, QStringLiteral("[Zmienne globalne]"));
+
+    for (int p = 0; p < rc.IloscProg; ++p) {
+        const TProgram *program = Programy.GetProg(p);
+        if (!program)
+            break;
+        fCopies.push_back(program->Clone());
+        TProgram &copy = *fCopies.back();
+        TProgramEditorFrame *frame = nullptr;
+        if (ProgramFrameFactory())
+            frame = ProgramFrameFactory()(fPages, fProject, copy, p);
+        if (!frame)
+            frame = new TProgramNotEditedFrame(fPages, &fProject, &copy);
+        fFrames.push_back(frame);
+        fPages->addTab(frame, QStringLiteral("[PR%1 - %2] %3")
+                                  .arg(p)
+                                  .arg(program->Numer)
+                                  .arg(AnsiToText(program->Nazwa)));
+    }
+    for (TProgramEditorFrame *frame : fFrames)
+        connect(frame, &TProgramEditorFrame::OnHasChangeChange, this,
+                &TfProgramowanie::pageChanged);
+
+    fOk = new QPushButton(QStringLiteral("OK"), this);
+    fCancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    fOk->setAutoDefault(false);
+    fCancel->setAutoDefault(false);
+    connect(fOk, &QPushButton::clicked, this, &TfProgramowanie::accept);
+    connect(fCancel, &QPushButton::clicked, this, &TfProgramowanie::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(fOk);
+    buttons->addWidget(fCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fPages, 1);
+    layout->addLayout(buttons);
+    resize(900, 640);
+
+    // Syntax checks made from the pages compile against the names as they are now.
+    try {
+        TworzPlikiDoKompilacji();
+    } catch (const TError &e) {
+        Questions().error(e.message());
+    }
+}
+
+TfProgramowanie::~TfProgramowanie()
+{
+    // The frames point into the copies: they go first.
+    delete fPages;
+}
+
+bool TfProgramowanie::Execute(QWidget *parent, TProject &project, std::function<void()> onSaved)
+{
+    TfProgramowanie window(project, std::move(onSaved), parent);
+    return window.exec() == QDialog::Accepted;
+}
+
+int TfProgramowanie::PageCount() const
+{
+    return int(fFrames.size());
+}
+
+TProgramEditorFrame *TfProgramowanie::Page(int index) const
+{
+    return index >= 0 && index < PageCount() ? fFrames[size_t(index)] : nullptr;
+}
+
+TfrZmienneGlob *TfProgramowanie::VariablesPage() const
+{
+    return static_cast<TfrZmienneGlob *>(fFrames.front());
+}
+
+bool TfProgramowanie::HasChange() const
+{
+    for (const TProgramEditorFrame *frame : fFrames)
+        if (frame->HasChange())
+            return true;
+    return false;
+}
+
+void TfProgramowanie::pageChanged(TProgramEditorFrame *page)
+{
+    if (fChangeShown || !page->HasChange())
+        return;
+    fChangeShown = true;
+    setWindowTitle(Caption + QStringLiteral(" *"));
+}
+
+void TfProgramowanie::accept()
+{
+    // Every page is checked before any is stored: a page with errors must leave the project
+    // exactly as it was.
+    for (int k = 0; k < PageCount(); ++k) {
+        TProgramEditorFrame *frame = fFrames[size_t(k)];
+        if (!frame->ApplyOwnChecks()) {
+            fPages->setCurrentIndex(k);
+            return;
+        }
+        QStringList errors;
+        frame->GetValidationErrors(errors);
+        if (!errors.isEmpty()) {
+            fPages->setCurrentIndex(k);
+            QString message = QStringLiteral("Nie można zapisać programu z powodu następujących "
+                                             "błędów:\r\n");
+            for (const QString &e : std::as_const(errors))
+                message += QStringLiteral(" - ") + e + QStringLiteral("\r\n");
+            Questions().error(message);
+            return;
+        }
+    }
+    for (int k = 0; k < PageCount(); ++k)
+        fFrames[size_t(k)]->Save(k == 0 ? nullptr : Programy.GetProg(k - 1));
+    SetZmiana(true);
+    if (fOnSaved)
+        fOnSaved();
+    QDialog::accept();
+}
+
+void TfProgramowanie::reject()
+{
+    if (HasChange() &&
+        Questions().ask(QStringLiteral("Okno zawiera niezapisane zmiany. Czy chcesz je anulować?"),
+                        TAskButtons::YesNo) != TAnswer::Yes)
+        return;
+    QDialog::reject();
+}

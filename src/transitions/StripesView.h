@@ -1,0 +1,46 @@
+// How a TStripesDiagram looks: the renderer's drawing plus the diagram's own overlays (the
+// available-time bars, the lines at second 0 and at the interphase time, the marked seconds),
+// and the size of the whole picture. The stripes control paints through it; tests paint it on a
+// QImage.
+#pragma once
+
+#include "transitions/StripesAdapter.h"
+#include "transitions/StripesDiagram.h"
+#include "transitions/StripesRenderer.h"
+
+#include <QSize>
+
+class QPainter;
+class QPaintDevice;
+
+class TStripesView
+{
+public:
+    explicit TStripesView(const TStripesDiagram &diagram);
+    TStripesView(const TStripesView &) = delete;
+    TStripesView &operator=(const TStripesView &) = delete;
+
+    TStripesRenderer &Renderer() { return fRenderer; }
+    const TStripesRenderer &Renderer() const { return fRenderer; }
+
+    // Lays the diagram out for device (nullptr: the screen) and returns the size of the
+    // picture: up to one pixel past the last second, down to the last row's gap.
+    QSize Size(const QPaintDevice *device = nullptr);
+    // Draws everything (nothing while the diagram is updating).
+    void Paint(QPainter &painter);
+    // Pixel geometry of the last layout, for the mouse rules.
+    TStripesGeometry Geometry() const { return fRenderer.Geometry(); }
+
+    // Colours of the available-time bars: slack left, intergreen time violated.
+    static QColor SlackColor() { return QColor(0, 100, 0); }
+    static QColor ViolationColor() { return QColor(139, 0, 0); }
+
+private:
+    void syncRange();
+    void paintAvailableTime(int index, QPainter &painter);
+    void paintLines(QPainter &painter);
+
+    const TStripesDiagram &fDiagram;
+    TStripesAdapter fStripesAdapter;
+    TStripesRenderer fRenderer;
+};
