@@ -5,6 +5,7 @@
 #include "editing/programs/ByteCellDelegate.h"
 #include "editing/programs/PhaseChoices.h"
 #include "editing/programs/PhaseGroupEditing.h"
+#include "editing/programs/PhaseGroupPhaseFields.h"
 #include "model/Programs.h"
 
 #include <QCheckBox>
@@ -129,7 +130,7 @@ QWidget *TProgFazFrame::buildPhasePage()
         if (item->column() == 0)
             conditionTextEdited(item->row() + 1);
         else if (item->column() == 1)
-            conditionTargetChosen(item->row() + 1, item->text().toInt());
+            conditionTargetChosen(item->row() + 1, ConditionTarget(item->text()));
     });
     // Rows are moved by their numbers; the grid is rebuilt in the stored order afterwards.
     fConditions->verticalHeader()->setSectionsMovable(true);
@@ -147,9 +148,7 @@ QWidget *TProgFazFrame::buildPhasePage()
     fDetectors->installEventFilter(opener);
 
     fPeriods = new QTableWidget(1, MaxOkresyFG, page);
-    fPeriods->setHorizontalHeaderLabels({QStringLiteral("MIN"), QStringLiteral("1"),
-                                         QStringLiteral("2"), QStringLiteral("3"),
-                                         QStringLiteral("4"), QStringLiteral("5")});
+    fPeriods->setHorizontalHeaderLabels(PeriodHeaders());
     fPeriods->verticalHeader()->hide();
     fPeriods->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     fPeriods->setItemDelegate(new TByteCellDelegate(this, fPeriods));
@@ -168,8 +167,7 @@ QWidget *TProgFazFrame::buildPhasePage()
         auto *box = new QCheckBox(option.Label, page);
         fOptions[size_t(i)] = box;
         connect(box, &QCheckBox::clicked, this, [this, mask = option.Mask](bool checked) {
-            quint32 &bits = fProgram->Fazy[fCurrentPhase].Opcje;
-            bits = checked ? bits | mask : bits & ~mask;
+            SetPhaseOption(fProgram->Fazy[fCurrentPhase], mask, checked);
             SetHasChange(true);
         });
         options->addWidget(box);
@@ -178,8 +176,6 @@ QWidget *TProgFazFrame::buildPhasePage()
 
     fStartBox = new QGroupBox(QStringLiteral("Faza startowa"), page);
     auto *start = new QFormLayout(fStartBox);
-    const QStringList startLabels{QStringLiteral("Czerwone [s]:"), QStringLiteral("Żółte [s]:"),
-                                  QStringLiteral("Żółte migające [s]:")};
     for (int i = 0; i < 3; ++i) {
         auto *spin = new QSpinBox(fStartBox);
         spin->setRange(0, 255);
@@ -188,10 +184,10 @@ QWidget *TProgFazFrame::buildPhasePage()
             auto *entry = dynamic_cast<TProgramWE *>(fProgram);
             if (fUpdatingView || !entry)
                 return;
-            (i == 0 ? entry->SR : i == 1 ? entry->SY : entry->SYB) = quint8(value);
+            entry->*StartTimes()[size_t(i)].Field = quint8(value);
             SetHasChange(true);
         });
-        start->addRow(startLabels[i], spin);
+        start->addRow(StartTimes()[size_t(i)].Label, spin);
     }
     auto *defaults = new QPushButton(QStringLiteral("Ustaw wartości domyślne"), fStartBox);
     defaults->setAutoDefault(false);
@@ -237,10 +233,8 @@ void TProgFazFrame::fillConditions()
             numbers->moveSection(numbers->visualIndex(visual), visual);
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
     for (int row = 1; row <= rows; ++row) {
-        const int stored = choices[row].Faza;
         auto *text = new QTableWidgetItem(AnsiToText(choices[row].Warunek));
-        auto *target = new QTableWidgetItem(
-            stored >= 1 && stored <= phases ? QString::number(stored) : QString());
+        auto *target = new QTableWidgetItem(ConditionTargetText(choices, row, phases));
         target->setTextAlignment(Qt::AlignCenter);
         auto *more = new QTableWidgetItem(QStringLiteral("..."));
         more->setTextAlignment(Qt::AlignCenter);
@@ -353,9 +347,6 @@ void TProgFazFrame::periodEdited(int column)
         item->setText(QString::number(*value));
         fUpdatingView = wasUpdating;
     }
-    quint8 &stored = fProgram->Fazy[fCurrentPhase].Okresy[column + 1];
-    if (stored != *value) {
-        stored = *value;
+    if (SetPeriod(fProgram->Fazy[fCurrentPhase], column, *value))
         SetHasChange(true);
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "editing/detectors/DetectorsSelectorDialog.h"
 #include "editing/programs/PhaseGroupEditing.h"
+#include "editing/programs/PhaseGroupPhaseFields.h"
 #include "editing/programs/PhaseTransitionGrid.h"
 #include "editing/usercode/ConditionEditorDialog.h"
 #include "model/Programs.h"
@@ -157,12 +158,8 @@ QFormLayout *TProgFazFrame::buildPhaseTexts(QWidget *page)
         SetHasChange(true);
     });
 
-    const QStringList conditionLabels{QStringLiteral("Przed wybraniem fazy:"),
-                                      QStringLiteral("Warunek podtrzymania fazy:"),
-                                      QStringLiteral("Po wybraniu fazy:")};
     auto fieldOf = [this](int i) -> TAnsiString & {
-        TFazyFaza &phase = fProgram->Fazy[fCurrentPhase];
-        return i == 0 ? phase.PrzedWyborem : i == 1 ? phase.WarPodtrzymania : phase.PoWyborze;
+        return fProgram->Fazy[fCurrentPhase].*PhaseTexts()[size_t(i)].Field;
     };
     auto *texts = new QFormLayout;
     texts->addRow(QStringLiteral("Opis fazy:"), fDescription);
@@ -188,7 +185,7 @@ QFormLayout *TProgFazFrame::buildPhaseTexts(QWidget *page)
         auto *row = new QHBoxLayout;
         row->addWidget(field, 1);
         row->addWidget(more);
-        texts->addRow(conditionLabels[i], row);
+        texts->addRow(PhaseTexts()[size_t(i)].Label, row);
     }
     return texts;
 }
@@ -219,18 +216,16 @@ void TProgFazFrame::UpdateView()
     fUpdatingView = true;
     const TFazyFaza &phase = fProgram->Fazy[fCurrentPhase];
     fDescription->setText(AnsiToText(phase.Opis));
-    fConditionFields[0]->setText(AnsiToText(phase.PrzedWyborem));
-    fConditionFields[1]->setText(AnsiToText(phase.WarPodtrzymania));
-    fConditionFields[2]->setText(AnsiToText(phase.PoWyborze));
+    for (int i = 0; i < int(PhaseTexts().size()); ++i)
+        fConditionFields[size_t(i)]->setText(AnsiToText(phase.*PhaseTexts()[size_t(i)].Field));
     for (int i = 0; i < int(PhaseOptions().size()); ++i) {
         const TPhaseOption &option = PhaseOptions()[size_t(i)];
         fOptions[size_t(i)]->setChecked(phase.Opcje & option.Mask);
         fOptions[size_t(i)]->setVisible(!option.EntryOnly || IsWE(fProgram));
     }
     if (const auto *entry = dynamic_cast<const TProgramWE *>(fProgram)) {
-        fStartFields[0]->setValue(entry->SR);
-        fStartFields[1]->setValue(entry->SY);
-        fStartFields[2]->setValue(entry->SYB);
+        for (int i = 0; i < int(StartTimes().size()); ++i)
+            fStartFields[size_t(i)]->setValue(entry->*StartTimes()[size_t(i)].Field);
     }
     fillPeriods();
     fillDetectors();
@@ -248,10 +243,7 @@ void TProgFazFrame::rebuildTabs()
     while (fTabs->count() > fProgram->IleFaz)
         fTabs->removeTab(fTabs->count() - 1);
     for (int f = 1; f <= fProgram->IleFaz; ++f) {
-        const QString description = AnsiToText(fProgram->Fazy[f].Opis);
-        const QString text = description.isEmpty()
-                                 ? QStringLiteral("[%1]").arg(f)
-                                 : QStringLiteral("[%1] %2").arg(f).arg(description);
+        const QString text = PhaseTabText(*fProgram, f);
         if (f > fTabs->count())
             fTabs->addTab(text);
         else if (fTabs->tabText(f - 1) != text)
