@@ -92,7 +92,7 @@ void TProgramListTableModelsTest::programCells_data()
 
     using M = TProgramsTableModel;
     const int display = Qt::DisplayRole;
-    const QVariant centred(int(Qt::AlignCenter));
+    const QVariant centred = int(Qt::AlignCenter);
     QTest::newRow("position") << Poranny << int(M::NrColumn) << display << QVariant("PR2");
     QTest::newRow("number") << Dzienny << int(M::NumerColumn) << display << QVariant(3);
     QTest::newRow("name") << Poranny << int(M::NazwaColumn) << display
