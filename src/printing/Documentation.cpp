@@ -192,7 +192,7 @@ void StronaTytulowa(TCanvas &canvas, const TProject &project)
     canvas.YPos = 100;
     canvas.SetFont(QStringLiteral("Arial"), 18, true);
     canvas.LineHeight = canvas.FontLineHeight();
-    canvas.PrintCenter(QStringLiteral("DOKUMENTACJA PROGAMU DLA STEROWNIKA"), center);
+    canvas.PrintCenter(QStringLiteral("DOKUMENTACJA PROGRAMU DLA STEROWNIKA"), center);
     canvas.NewLine();
     canvas.SetFont(QStringLiteral("Arial"), 20, true);
     canvas.LineHeight = canvas.FontLineHeight();

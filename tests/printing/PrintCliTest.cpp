@@ -129,7 +129,7 @@ void PrintCliTest::exampleProject()
     const int pages = pageCount(pdf);
     QVERIFY(pages > 5);
     QVERIFY(!pdfText(pdf, 1, 1).contains(QStringLiteral("strona:")));
-    QVERIFY(pdfText(pdf, 1, 1).contains(QStringLiteral("DOKUMENTACJA PROGAMU DLA STEROWNIKA")));
+    QVERIFY(pdfText(pdf, 1, 1).contains(QStringLiteral("DOKUMENTACJA PROGRAMU DLA STEROWNIKA")));
     QVERIFY(pdfText(pdf, 2, 2).contains(QStringLiteral("strona: 1")));
     const QString text = pdfText(pdf).simplified();
     const QStringList order = {QStringLiteral("Wyposażenie  sterownika"),

@@ -470,7 +470,7 @@ void PrintLayoutTest::titlePageThenNumberedPages()
     GetCurrentProject().Identification().SetCity(QStringLiteral("Łódź"));
     const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), options());
     const QString title = doc.Pages.at(0).PlainText();
-    QVERIFY(title.contains(QStringLiteral("DOKUMENTACJA PROGAMU DLA STEROWNIKA")));
+    QVERIFY(title.contains(QStringLiteral("DOKUMENTACJA PROGRAMU DLA STEROWNIKA")));
     QVERIFY(title.contains(QStringLiteral("Data wydruku: 13.12.2026")));
     QVERIFY(!title.contains(QStringLiteral("strona:")));
     for (int i = 1; i < doc.Pages.size(); ++i) {
