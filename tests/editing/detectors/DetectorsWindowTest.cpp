@@ -7,9 +7,12 @@
 #include "editing/detectors/DetectorsReportingPointsFrame.h"
 #include "editing/detectors/DetectorsSelectorDialog.h"
 #include "editing/detectors/DetectorsStatisticsFrame.h"
+#include "files/ProjectFile.h"
+#include "files/ProjectJson.h"
 #include "support/ScriptedQuestions.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void channelShowsRenamedDetector();
     void periodColours();
     void chooserMovesMarkedInReverse();
+    void okOnTheExampleChangesNothing();
 
 private:
     std::unique_ptr<TfDetektory> Open()
@@ -385,6 +389,25 @@ void TDetectorsWindowTest::chooserMovesMarkedInReverse()
              (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
     selector.MoveAll(selector.Chosen(), selector.Available());
     QVERIFY(selector.GetSelectedDetectors().isEmpty());
+}
+
+// The last vehicle category always reaches 2550 on store, so the bundled example has to hold it
+// already: OK without a change gives back exactly the project that was opened.
+void TDetectorsWindowTest::okOnTheExampleChangesNothing()
+{
+    CzyscZmienne();
+    SetProject(std::make_unique<TProject>());
+    QFile example(QStringLiteral(VELMORA_SOURCE_DIR "/examples/skrzyzowanie.json"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    OdczytDokumentuProjektu(example.readAll(), GetCurrentProject());
+    QVERIFY(!GetCurrentProject().StatisticsThresholds().isEmpty());
+    const QByteArray before = SerializeProject(GetCurrentProject());
+
+    auto window = Open();
+    QTest::mouseClick(window->OkButton(), Qt::LeftButton);
+    QVERIFY(fLog.errors.isEmpty());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(SerializeProject(GetCurrentProject()), before);
 }
 
 QTEST_MAIN(TDetectorsWindowTest)
