@@ -46,3 +46,14 @@ TModuleDescription::Comparer()
 {
     return [](const TModuleDescription &a, const TModuleDescription &b) { return a.Id == b.Id; };
 }
+
+int DetectorTerminal(quint8 moduleType, int channel)
+{
+    return channel + (moduleType == ModuleId_IO16 ? 17 : 1);
+}
+
+quint8 ModuleTypeAt(const QList<TModule> &modules, int position)
+{
+    return position >= 0 && position < modules.size() ? modules.at(position).Description.Id
+                                                      : quint8(ModuleId_None);
+}

@@ -65,4 +65,12 @@ struct TModule
     }
 };
 
+// The number under which a detector input of a module is shown and wired: the 16-channel
+// input/output module has its outputs on terminals 1..16 and its inputs after them, every other
+// module's inputs start at 1. channel is the 0-based Kanal of the detector.
+int DetectorTerminal(quint8 moduleType, int channel);
+// The type of the module at position in the project's module list, ModuleId_None when there is
+// no module there.
+quint8 ModuleTypeAt(const QList<TModule> &modules, int position);
+
 enum TCasketType : quint8 { CasketType_Mini = 0, CasketType_Midi = 1, CasketType_Maxi = 2 };

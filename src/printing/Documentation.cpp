@@ -321,7 +321,7 @@ void Wydruk(TCanvas &canvas, const TProject &project, int sections)
     if (sections & SectionWyjscia24V)
         TrWyjscia24V(canvas).Execute();
     if (sections & SectionDetektory)
-        TrDetektoryWlasne(canvas).Execute();
+        TrDetektoryWlasne(canvas, project).Execute();
     if (sections & SectionGrupy)
         TrGrupy(canvas).Execute();
     if (sections & SectionUstawienia)

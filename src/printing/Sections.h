@@ -52,11 +52,13 @@ private:
 class TrDetektoryWlasne
 {
 public:
-    explicit TrDetektoryWlasne(TCanvas &canvas) : fCanvas(canvas) {}
+    TrDetektoryWlasne(TCanvas &canvas, const TProject &project) : fCanvas(canvas), fProject(project)
+    {}
     void Execute();
 
 private:
     TCanvas &fCanvas;
+    const TProject &fProject;
 };
 
 class TrGrupy

@@ -170,7 +170,7 @@ void TrWyjscia24V::Execute()
             continue;
         TRaveRow &row = table.AddRow();
         row.AddCell(&number).Text =
-            QStringLiteral("%1.%2 [%3]").arg(out.Adr).arg(out.Kanal).arg(out.Nr);
+            QStringLiteral("%1.%2 [%3]").arg(out.Adr).arg(out.Kanal + 1).arg(out.Nr);
         row.AddCell(&data).Text = AnsiToText(out.Nazwa);
         row.AddCell(&data).Text = NameOf(cTypWy24, out.TypWyjscia);
         if (out.TypWyjscia == 1) {
@@ -261,8 +261,9 @@ void TrDetektoryWlasne::Execute()
             if (det.Nazwa.isEmpty())
                 continue;
             TRaveRow &row = table.AddRow();
-            row.AddCell(&position).Text =
-                QString::asprintf("%2d.%d [%2d] ", det.Adr, det.Kanal, det.Nr);
+            row.AddCell(&position).Text = QString::asprintf(
+                "%2d.%d [%2d] ", det.Adr,
+                DetectorTerminal(ModuleTypeAt(fProject.Modules(), det.Modul), det.Kanal), det.Nr);
             row.AddCell(&data).Text = AnsiToText(det.Nazwa);
             static const char *const types[] = {"", "PP", "DI", "DP", "BL"};
             row.AddCell(&data).Text = det.Typ < 5 ? QString::fromLatin1(types[det.Typ])

@@ -88,6 +88,34 @@ void smallProject(int groups)
     rc.IloscProg = quint8(Programy.Ilosc());
 }
 
+// Every kind of module as the equipment window places it, every channel named: groups 1..4 on
+// module 1, detectors 1..8 on the loop module 4, 9..24 and outputs 1..16 on the input/output
+// module 5, 25..56 on the video module 6, 57..64 and outputs 17..24 on the central unit 31.
+void equipmentProject()
+{
+    smallProject(0);
+    QList<TModule> modules;
+    for (const auto &[id, address] :
+         {std::pair{ModuleId_CPU, 31}, std::pair{ModuleId_SG4, 1}, std::pair{ModuleId_LD8, 4},
+          std::pair{ModuleId_IO16, 5}, std::pair{ModuleId_VI32, 6}}) {
+        TModule m;
+        m.Description = TModuleDescription::GetFromId(id);
+        m.BaseAddress = address;
+        modules.append(m);
+    }
+    GetCurrentProject().DeriveIoTables(modules);
+    for (int g = 1; g <= rc.IloscGrup; ++g) {
+        Grupy[g].Nazwa = TextToAnsi(QStringLiteral("G%1").arg(g));
+        Grupy[g].Typ = tgrK;
+    }
+    for (int d = 1; d <= rc.IloscDet; ++d)
+        Detektory[d].Nazwa = TextToAnsi(QStringLiteral("D%1").arg(d));
+    for (int o = 1; o <= rc.IloscWy24V; ++o) {
+        Wy24V[o].Nazwa = TextToAnsi(QStringLiteral("W%1").arg(o));
+        Wy24V[o].TypWyjscia = 2;
+    }
+}
+
 } // namespace
 
 class PrintLayoutTest : public QObject
@@ -124,6 +152,8 @@ private Q_SLOTS:
     void groupProgramHeadingsAndChoices();
     void groupWiringKeepsEveryGroupAboveTheFooter();
     void brokenReferencesPrintNumbers();
+    void printedPositions_data();
+    void printedPositions();
     void scheduleTimes_data();
     void scheduleTimes();
     void maximalProjectStaysInsideSections();
@@ -760,6 +790,45 @@ void PrintLayoutTest::brokenReferencesPrintNumbers()
     QVERIFY(text.contains(QStringLiteral("Pr248-\n")));
     QVERIFY(text.contains(QStringLiteral("PR200\n")));
     QVERIFY(itemsBelowSection(doc).isEmpty());
+}
+
+void PrintLayoutTest::printedPositions_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("cell"); // as the section's editor shows the channel
+
+    const int detectors = SectionDetektory;
+    QTest::newRow("loop detector, first channel") << detectors << " 4.1 [ 1] ";
+    QTest::newRow("loop detector, last channel") << detectors << " 4.8 [ 8] ";
+    QTest::newRow("input/output module, first input") << detectors << " 5.17 [ 9] ";
+    QTest::newRow("input/output module, last input") << detectors << " 5.32 [24] ";
+    QTest::newRow("video detection, last input") << detectors << " 6.32 [56] ";
+    QTest::newRow("central unit, first input") << detectors << "31.1 [57] ";
+    QTest::newRow("central unit, last input") << detectors << "31.8 [64] ";
+    const int outputs = SectionWyjscia24V;
+    QTest::newRow("input/output module, first output") << outputs << "5.1 [1]";
+    QTest::newRow("input/output module, last output") << outputs << "5.16 [16]";
+    QTest::newRow("central unit, first output") << outputs << "31.1 [17]";
+    QTest::newRow("central unit, last output") << outputs << "31.8 [24]";
+    const int groups = SectionGrupy;
+    QTest::newRow("group list: module and number") << groups << "1 / [ 4]";
+    const int groupWiring = SectionPodlaczenieGrup;
+    QTest::newRow("group wiring, first terminal") << groupWiring << " 1.1";
+    QTest::newRow("group wiring, last terminal") << groupWiring << " 1.16";
+}
+
+void PrintLayoutTest::printedPositions()
+{
+    QFETCH(int, section);
+    QFETCH(QString, cell);
+    equipmentProject();
+    const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), options(), section);
+    QStringList cells;
+    for (const TPage &page : doc.Pages) {
+        for (const TPageItem &item : page.Items)
+            cells << item.Content;
+    }
+    QVERIFY2(cells.contains(cell), qPrintable(cells.join(QLatin1Char('|')).left(2000)));
 }
 
 void PrintLayoutTest::scheduleTimes_data()

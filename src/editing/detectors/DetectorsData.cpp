@@ -208,8 +208,10 @@ void TDetectorsData::MoveRow(int from, int to)
 QString TDetectorsData::PositionText(int r) const
 {
     const TDetektor &slot = fSlots[size_t(r)];
-    const bool io16 = slot.Modul < fModuleTypes.size() && fModuleTypes[slot.Modul] == ModuleId_IO16;
-    return QString::asprintf("%2d.%d [%2d] ", slot.Adr, slot.Kanal + (io16 ? 17 : 1), slot.Nr);
+    const quint8 type =
+        slot.Modul < fModuleTypes.size() ? fModuleTypes[slot.Modul] : quint8(ModuleId_None);
+    return QString::asprintf("%2d.%d [%2d] ", slot.Adr, DetectorTerminal(type, slot.Kanal),
+                             slot.Nr);
 }
 
 quint8 &TDetectorsData::Time(TRekCzasowDetektorow &t, int column)
