@@ -9,6 +9,7 @@
 #include "generation/CompilerSetup.h"
 #include "generation/Headers.h"
 #include "model/Tables.h"
+#include "support/FakeEditorServices.h"
 #include "support/ScriptedQuestions.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ private:
     QTemporaryDir fTemp;
     TQuestionLog fLog;
     std::unique_ptr<TQuestions> fPreviousQuestions;
-    TfEditor::TErrorsView fPreviousErrors;
+    std::unique_ptr<TFakeEditorServicesScope> fServices;
     TShownErrors fShown;
 };
 
@@ -91,20 +92,21 @@ void ConditionEditorTest::init()
     fLog = TQuestionLog{};
     fShown = TShownErrors{};
     fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
-    fPreviousErrors =
-        TfEditor::SetErrorsView([this](const QString &caption, const TAnsiString &output,
-                                       const QString &message, QWidget *) {
-            ++fShown.count;
-            fShown.caption = caption;
-            fShown.output = AnsiToText(output);
-            fShown.message = message;
-        });
+    fServices = std::make_unique<TFakeEditorServicesScope>();
+    fServices->Fake().showCompilerErrors = [this](QWidget *, const QString &caption,
+                                                  const TAnsiString &output,
+                                                  const QString &message) {
+        ++fShown.count;
+        fShown.caption = caption;
+        fShown.output = AnsiToText(output);
+        fShown.message = message;
+    };
 }
 
 void ConditionEditorTest::cleanup()
 {
     SetQuestions(std::move(fPreviousQuestions));
-    TfEditor::SetErrorsView(std::move(fPreviousErrors));
+    fServices.reset();
     EditorFontSetup() = TEditorFontSetup{};
 }
 
