@@ -91,7 +91,7 @@ QWidget *TfKonfig::makeFilesPage()
     // The simulation compiler has no reader yet; it follows at once like every other field
     // does on "OK".
     connect(fSimGcc, &QLineEdit::textChanged, this,
-            [this](const QString &text) { Settings().NativeCompilerPath = text; });
+            [](const QString &text) { Settings().NativeCompilerPath = text; });
     return page;
 }
 
