@@ -52,6 +52,8 @@ private Q_SLOTS:
     void errorLineCountsTheUsersLines();
     void characterThe8BitTextsCannotHoldIsRefused();
     void executeReturnsTextOnlyOnOk();
+    void kindsOfTheEditorServices_data();
+    void kindsOfTheEditorServices();
 
     void completionOpensAfterTheDelay_data();
     void completionOpensAfterTheDelay();
@@ -108,6 +110,24 @@ void ConditionEditorTest::cleanup()
     SetQuestions(std::move(fPreviousQuestions));
     fServices.reset();
     EditorFontSetup() = TEditorFontSetup{};
+}
+
+// The windows name what they edit through the editor services; the editor must check a
+// condition as a condition and a function body as code.
+void ConditionEditorTest::kindsOfTheEditorServices_data()
+{
+    QTest::addColumn<int>("services");
+    QTest::addColumn<int>("editor");
+    QTest::newRow("condition") << int(TUserCodeKind::Condition) << int(ekWarunek);
+    QTest::newRow("function body") << int(TUserCodeKind::Function) << int(ekKod);
+}
+
+void ConditionEditorTest::kindsOfTheEditorServices()
+{
+    QFETCH(int, services);
+    QFETCH(int, editor);
+    QCOMPARE(int(EditorKind(TUserCodeKind(services))), editor);
+    QCOMPARE(int(UserCodeKind(TEditorKind(editor))), services);
 }
 
 void ConditionEditorTest::okReturnsTheTrimmedText_data()
