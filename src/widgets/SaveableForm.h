@@ -57,7 +57,12 @@ protected:
     QVBoxLayout *ContentLayout() const { return fContent; }
     // The row of the buttons, for a note beside them.
     QHBoxLayout *ButtonRow() const { return fButtonRow; }
-    TProject &Project() const { return *fProject; }
+    // Only for a window over the project.
+    TProject &Project() const
+    {
+        Q_ASSERT(fProject);
+        return *fProject;
+    }
     // Shows or drops the marker; subclasses whose pages keep their own flags call it when a
     // page reports a change.
     void UpdateCaption();
