@@ -233,8 +233,9 @@ void TrProgramy::programGrupowy(const TProgramGrupowy &program)
         c.Font = font;
         c.LineHeight = lineHeight;
     }
-    for (int i = 0; i < 4; ++i)
-        c.NewLine();
+    // The descriptions start 18 mm under the heading, four lines of 4.5 mm: a fixed distance, so
+    // that it does not follow the measured height of the body font.
+    c.YPos += 18;
     for (grupa = 1; grupa <= groups; ++grupa) {
         if (Grupy[grupa].Nazwa.isEmpty())
             continue;

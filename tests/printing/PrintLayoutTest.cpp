@@ -150,6 +150,7 @@ private Q_SLOTS:
     void detectorSectionFaults();
     void transitionTableInColumnBlocks();
     void groupProgramHeadingsAndChoices();
+    void groupDescriptionsLeaveRoomUnderTheirHeading();
     void groupWiringKeepsEveryGroupAboveTheFooter();
     void brokenReferencesPrintNumbers();
     void printedPositions_data();
@@ -750,6 +751,36 @@ void PrintLayoutTest::groupProgramHeadingsAndChoices()
     QVERIFY(text.contains(QStringLiteral("Następna faza: [3]")));
     QVERIFY(!text.contains(QStringLiteral("_W5P2F1")));
     QVERIFY(!text.contains(QStringLiteral("_PrP2")));
+}
+
+void PrintLayoutTest::groupDescriptionsLeaveRoomUnderTheirHeading()
+{
+    smallProject(2);
+    auto g = std::make_shared<TProgramGrupowy>();
+    g->IleFaz = 1;
+    Programy.Add(g);
+    rc.IloscProg = quint8(Programy.Ilosc());
+    const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), options(), SectionProgramy);
+    const int at = firstPageContaining(doc, QStringLiteral("Opis grup sygnalizacyjnych"));
+    QVERIFY(at >= 0);
+    // The boxes of the heading and of the first group's heading, in drawing order.
+    QList<QRectF> boxes;
+    bool headingSeen = false;
+    for (const TPageItem &item : doc.Pages.at(at).Items) {
+        if (item.Kind == TPageItem::Rect && !item.Footer)
+            boxes.append(item.Area);
+        headingSeen = headingSeen || item.Content == QLatin1String("Opis grup sygnalizacyjnych");
+        if (item.Content.startsWith(QLatin1String("Grupa - Nr: 1 ")))
+            break;
+    }
+    QVERIFY(headingSeen);
+    QVERIFY(boxes.size() >= 2);
+    const QRectF heading = boxes.at(boxes.size() - 2);
+    const QRectF group = boxes.last();
+    QCOMPARE(heading.height(), 10.0);
+    // Four lines of the normal height, not of the heading's 10 mm.
+    QVERIFY2(qAbs(group.top() - heading.bottom() - 18) < 0.01,
+             qPrintable(QString::number(group.top() - heading.bottom())));
 }
 
 void PrintLayoutTest::groupWiringKeepsEveryGroupAboveTheFooter()
