@@ -102,6 +102,64 @@ bool hasHighBytes(const QByteArray &bytes)
     return (any & 0x8080808080808080ULL) != 0;
 }
 
+// Length of the UTF-8 sequence that starts at p (end excluded), 0 when it is not one: no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+int utf8SequenceLength(const uchar *p, const uchar *end)
+{
+    const uchar b = p[0];
+    if (b < 0x80)
+        return 1;
+    int length = 0;
+    uchar low = 0x80, high = 0xBF; // the range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (end - p < length || p[1] < low || p[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// Refuses bytes that are no UTF-8, naming where the first such sequence starts.
+void checkUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *const end = p + bytes.size();
+    int line = 1, column = 1;
+    while (p != end) {
+        const int length = utf8SequenceLength(p, end);
+        if (length == 0)
+            throw TJsonFormatError{
+                QStringLiteral("Dokument nie jest poprawnym tekstem UTF-8 (wiersz %1, kolumna %2)")
+                    .arg(line)
+                    .arg(column)};
+        if (*p == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+        p += length;
+    }
+}
+
 // bytes as UTF-8 with the padding the parser reads ahead into.
 QByteArray paddedUtf8(const QString &text)
 {
@@ -135,7 +193,7 @@ TJsonDocument::TJsonDocument(TJsonDocument &&other) noexcept
       fRoot(other.fRoot)
 {}
 
-TJsonDocument ParseProjectJson(const QByteArray &bytes)
+TJsonDocument ParseProjectJson(const QByteArray &bytes, TDocumentText textKind)
 {
     QByteArray utf8;
     if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE) {
@@ -147,6 +205,13 @@ TJsonDocument ParseProjectJson(const QByteArray &bytes)
         for (qsizetype i = 0; i < units; ++i)
             text[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
         utf8 = paddedUtf8(text);
+    } else if (textKind == TDocumentText::Utf8) {
+        // An editor may start the text with the byte-order mark; JSON itself has none.
+        const QByteArrayView body =
+            bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : bytes;
+        checkUtf8(body);
+        utf8.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+        utf8.append(body);
     } else if (hasHighBytes(bytes)) {
         // Each byte is the character with the same code. Files we write are 7-bit, which is
         // already UTF-8; only a document with bytes above 127 needs widening.

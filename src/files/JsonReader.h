@@ -1,5 +1,6 @@
 // Reading side of the project file's JSON: the text rules of the file (UTF-16LE after a
-// byte-order mark, otherwise one character per byte) and typed access to members that turns
+// byte-order mark, otherwise one character per byte; a document kept as a text file is UTF-8)
+// and typed access to members that turns
 // every surprise in a document into a message naming the member, so that a damaged or foreign
 // file is refused instead of being half-understood.
 //
@@ -7,6 +8,7 @@
 // readers then walk it member by member and fill the tables directly.
 #pragma once
 
+#include "files/ProjectJson.h"
 #include "model/AnsiText.h"
 
 #include <QString>
@@ -73,7 +75,7 @@ public:
     TJsonObject Root() const { return {fRoot, true}; }
 
 private:
-    friend TJsonDocument ParseProjectJson(const QByteArray &bytes);
+    friend TJsonDocument ParseProjectJson(const QByteArray &bytes, TDocumentText text);
     // The thread's parser, kept for the next document (its buffers are the size of the
     // largest document read), or one of its own while that one is in use.
     simdjson::dom::parser *fParser = nullptr;
@@ -82,8 +84,9 @@ private:
 };
 
 // Parses a project document. Throws TJsonFormatError when it is not standard JSON or its root
-// is not an object.
-TJsonDocument ParseProjectJson(const QByteArray &bytes);
+// is not an object, and, read as UTF-8, when a byte sequence is no UTF-8 (naming its line and
+// column, counted in characters from 1).
+TJsonDocument ParseProjectJson(const QByteArray &bytes, TDocumentText text = TDocumentText::Bytes);
 
 // An object of the document with the path that leads to it ("Programs[2].Phases[0]").
 class TJsonIn

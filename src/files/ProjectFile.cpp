@@ -34,10 +34,11 @@ QString unsupportedVersion(const TContainerVersion &version)
     return QStringLiteral("Nieobsługiwana wersja pliku %1.%2").arg(version[0]).arg(version[1]);
 }
 
-void readDocument(const QByteArray &document, const TContainerVersion &version, TProject &project)
+void readDocument(const QByteArray &document, const TContainerVersion &version, TProject &project,
+                  TDocumentText text = TDocumentText::Bytes)
 {
     try {
-        DeserializeProject(document, project);
+        DeserializeProject(document, project, text);
     } catch (const TJsonFormatError &e) {
         throw TError(openingError(e.detail, unsupportedVersion(version)));
     } catch (const TError &e) {
@@ -241,5 +242,12 @@ void OdczytDokumentuProjektu(const QByteArray &document, TProject &project)
 {
     const TContainerVersion version = RunningContainerVersion();
     readDocument(document, version, project);
+    finishRead(version, project);
+}
+
+void OdczytDokumentuUtf8(const QByteArray &text, TProject &project)
+{
+    const TContainerVersion version = RunningContainerVersion();
+    readDocument(text, version, project, TDocumentText::Utf8);
     finishRead(version, project);
 }

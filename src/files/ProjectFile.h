@@ -43,3 +43,7 @@ void OdczytProjektuZDanych(const QByteArray &fileBytes, TProject &project);
 // Reads a bare JSON document (no container) exactly as the file reader reads the document in a
 // file of the running release.
 void OdczytDokumentuProjektu(const QByteArray &document, TProject &project);
+
+// The same for a document kept as a text file, e.g. in version control, and written by an
+// editor: its bytes are UTF-8, and a sequence that is not is refused with its line and column.
+void OdczytDokumentuUtf8(const QByteArray &text, TProject &project);

@@ -984,10 +984,10 @@ QByteArray SerializeProject(const TProject &project, QByteArrayView prefix)
     return document;
 }
 
-void DeserializeProject(const QByteArray &document, TProject &project)
+void DeserializeProject(const QByteArray &document, TProject &project, TDocumentText text)
 {
     lastDocumentSize = document.size();
-    const TJsonDocument parsed = ParseProjectJson(document);
+    const TJsonDocument parsed = ParseProjectJson(document, text);
     const TJsonIn root(parsed.Root(), QString());
     TRC block;
     readIdentification(root, project.Identification());

@@ -55,7 +55,7 @@ int packProject(const QStringList &arguments)
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(input), file.errorString()));
     const QByteArray document = file.readAll();
     TProject &project = freshProject();
-    OdczytDokumentuProjektu(document, project);
+    OdczytDokumentuUtf8(document, project);
     ZapisProjektu(args.positional().at(1), project);
     return Cli::ExitOk;
 }
