@@ -167,6 +167,16 @@ void CheckProjectForGeneration(const TProject &project)
                        .arg(program->IleFaz)
                        .arg(MaxFaz));
         checkIdentifier(AnsiToText(program->Nazwa), "program");
+        // The controller would jump to a phase that is not there; the editors no longer keep
+        // such a target, but a file from elsewhere can hold one.
+        for (const TStrayChoice &stray : StrayChoices(*program))
+            refuse(QStringLiteral("Program \"%1\": faza %2: warunek %3: faza docelowa %4 poza "
+                                  "zakresem 1..%5.")
+                       .arg(AnsiToText(program->Nazwa))
+                       .arg(stray.Phase)
+                       .arg(stray.Choice)
+                       .arg(stray.Target)
+                       .arg(program->IleFaz));
     }
 
     for (int i = 1; i <= rc.IloscGrup; ++i)

@@ -66,16 +66,6 @@ QStringList TSortedNames::Texts() const
 
 // --- EmptyStr -----------------------------------------------------------------------------
 
-bool EmptyStr(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 31; });
-}
-
-bool EmptyStr(const TAnsiString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) <= 31; });
-}
-
 // --- TworzNazwy ---------------------------------------------------------------------------
 
 namespace {

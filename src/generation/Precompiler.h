@@ -10,6 +10,7 @@
 
 #include "generation/CompilerSetup.h"
 #include "model/AnsiText.h"
+#include "model/Helpers.h" // EmptyStr, which the generator shares with the program checks
 
 #include <QSet>
 #include <QString>
@@ -73,10 +74,6 @@ extern TSortedNames NazwyDefiny;
 // channels, and returns Nazwy.
 const TSortedNames &TworzNazwy(const TProject &project);
 const TSortedNames &TworzNazwy(); // the current project
-
-// True when every character has a code of 31 or less (an empty text, or only line breaks).
-bool EmptyStr(const QString &text);
-bool EmptyStr(const TAnsiString &text);
 
 // --- Check header and syntax check -------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace {
 
 int byteOfBit(size_t size, int n)
@@ -80,4 +82,14 @@ QString GetTempFile(const QString &extension)
         throw TError(QStringLiteral("Nie można utworzyć pliku tymczasowego w %1")
                          .arg(QDir::toNativeSeparators(QDir::tempPath())));
     return file.fileName();
+}
+
+bool EmptyStr(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 31; });
+}
+
+bool EmptyStr(const TAnsiString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) <= 31; });
 }

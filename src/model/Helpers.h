@@ -9,6 +9,11 @@
 
 #include <span>
 
+// True when every character has a code of 31 or less (an empty text, or only line breaks): such
+// a code text gives no function in the generated program.
+bool EmptyStr(const QString &text);
+bool EmptyStr(const TAnsiString &text);
+
 // Bit n of a byte-packed set lives in byte n / 8 under mask 0x80 >> (n % 8), so bit 0 is the
 // most significant bit of the first byte. A bit outside the buffer throws TError.
 void SetBit(std::span<quint8> buffer, int n, bool value);

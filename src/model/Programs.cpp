@@ -1,8 +1,11 @@
 #include "model/Programs.h"
 
 #include "model/Error.h"
+#include "model/Helpers.h"
 
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 TProgramy Programy;
 
@@ -275,4 +278,32 @@ int TProgramy::IndexOf(const TProgram *program) const
             return i;
     }
     return -1;
+}
+
+namespace {
+
+template <typename TPhases>
+void collectStrayChoices(const TPhases &phases, int phaseCount, std::vector<TStrayChoice> &out)
+{
+    for (int f = 1; f <= phaseCount; ++f) {
+        const TWybory &choices = phases[f].Wybor;
+        for (int c = 1; c <= std::min(phaseCount, MaxWybor); ++c) {
+            const TWybor &choice = choices[c];
+            if (!EmptyStr(choice.Warunek) && (choice.Faza < 1 || choice.Faza > phaseCount))
+                out.push_back({f, c, choice.Faza});
+        }
+    }
+}
+
+} // namespace
+
+std::vector<TStrayChoice> StrayChoices(const TProgram &program)
+{
+    std::vector<TStrayChoice> out;
+    const int phases = std::min<int>(program.IleFaz, MaxFaz);
+    if (const auto *g = dynamic_cast<const TProgramGrupowy *>(&program))
+        collectStrayChoices(g->Fazy, phases, out);
+    else if (const auto *fg = dynamic_cast<const TProgramFazowoGrupowy *>(&program))
+        collectStrayChoices(fg->Fazy, phases, out);
+    return out;
 }

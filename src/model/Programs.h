@@ -256,6 +256,20 @@ private:
 // The program list of the open project.
 extern TProgramy Programy;
 
+// A next-phase choice that reaches the controller (its phase and its place among the program's
+// first IleFaz, its condition not empty) but leads to a phase the program does not have.
+struct TStrayChoice
+{
+    int Phase = 0;  // 1-based
+    int Choice = 0; // 1-based place in the phase's Wybor
+    int Target = 0; // the stored Faza, 0 or beyond IleFaz
+
+    bool operator==(const TStrayChoice &) const = default;
+};
+
+// Those of a group, phase-group or entry program, by phase and choice; none for other kinds.
+std::vector<TStrayChoice> StrayChoices(const TProgram &program);
+
 // Whether the class of the program is (or derives from) the named one.
 bool IsGrupowy(const TProgram *p);
 bool IsFazowoGrupowy(const TProgram *p); // true for TProgramWE too

@@ -166,6 +166,17 @@ void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
         out += " s";
         return;
     }
+    if (v.Kind == TSafetyViolation::ChoiceTarget) {
+        out += ": faza ";
+        appendNumber(out, v.Phase);
+        out += ": warunek ";
+        appendNumber(out, v.Choice);
+        out += ": faza docelowa ";
+        appendNumber(out, v.ToPhase);
+        out += " poza zakresem 1..";
+        appendNumber(out, v.PhaseCount);
+        return;
+    }
     out += ": przej\xc5\x9b"
            "cie ";
     appendNumber(out, v.Phase);
@@ -207,6 +218,16 @@ std::vector<TSafetyViolation> CheckSignalSafety(const TProgramy &programs,
         if (fazowy)
             checkTransitions(p, *static_cast<const TProgramFazowoGrupowy *>(program), phases,
                              builder, diagram, out);
+        for (const TStrayChoice &stray : StrayChoices(*program)) {
+            TSafetyViolation v;
+            v.Kind = TSafetyViolation::ChoiceTarget;
+            v.Program = p;
+            v.Phase = stray.Phase;
+            v.Choice = stray.Choice;
+            v.ToPhase = stray.Target;
+            v.PhaseCount = program->IleFaz;
+            out.push_back(v);
+        }
     }
     return out;
 }

@@ -163,6 +163,28 @@ TEST_F(GeneratorTest, BadProjectsAreRefusedAndNoFileIsTouched)
              GetCurrentProject().StatisticsChannels().append({QStringLiteral("S"), 0, 1, 10});
          },
          "detektor 0"},
+        // The editors reset such targets; a file from elsewhere can still hold one.
+        {"condition leading past the phases",
+         [] {
+             TProgram &we = *Programy.GetProg(1);
+             we.IleFaz = 3;
+             static_cast<TProgramFazowoGrupowy &>(we).Fazy[2].Wybor[1] = {9, A("return 1;")};
+         },
+         "\"PrWE\": faza 2: warunek 1: faza docelowa 9 poza zakresem 1..3."},
+        {"condition without a target",
+         [] {
+             TProgram &we = *Programy.GetProg(1);
+             we.IleFaz = 2;
+             static_cast<TProgramFazowoGrupowy &>(we).Fazy[1].Wybor[2] = {0, A("return 1;")};
+         },
+         "\"PrWE\": faza 1: warunek 2: faza docelowa 0 poza zakresem 1..2."},
+        {"group program condition leading past the phases",
+         [] {
+             TProgramGrupowy &g = addProgram<TProgramGrupowy>("Dzienny");
+             g.IleFaz = 2;
+             g.Fazy[2].Wybor[2] = {3, A("return 1;")};
+         },
+         "\"Dzienny\": faza 2: warunek 2: faza docelowa 3 poza zakresem 1..2."},
         {"intergreen matrices of different sizes",
          [] { GetCurrentProject().IntergreenMatrix().Resize(2); }, "Macierze są różnych rozmiarów"},
     };

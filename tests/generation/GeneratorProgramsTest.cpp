@@ -68,8 +68,8 @@ protected:
         f1.WarPodtrzymania = " ";   // one space is a text
         f1.PrzedWyborem = "\r\n\t"; // only control characters is none
         f1.PoWyborze = "zg = 1;";
-        f1.Wybor[2] = {7, "return D1;"};
-        f1.Wybor[3] = {8, "return D2;"};
+        f1.Wybor[2] = {2, "return D1;"};
+        f1.Wybor[3] = {3, "return D2;"};
         f1.Wybor[5] = {9, "return 1;"}; // beyond the phases in use
         fg.Fazy[4].WarPodtrzymania = "return 1;";
         fg.Fazy[4].Wybor[1] = {1, "return 1;"};
@@ -139,7 +139,7 @@ TEST_F(ProgramsTest, PhaseGroupStructureHas32PhasesWithPackedChoices)
     EXPECT_EQ(phase1.at(7), "{1, 2, 3, 4, 5, 6},  // Okresy");
     EXPECT_EQ(phase1.mid(8, 3), (QList<QByteArray>{"_WpP2F1,", "0,", "_PoP2F1,"}));
     EXPECT_EQ(phase1.at(11), "{");
-    EXPECT_EQ(phase1.at(12), "{7, _War2P2F1}, {8, _War3P2F1}, },");
+    EXPECT_EQ(phase1.at(12), "{2, _War2P2F1}, {3, _War3P2F1}, },");
     EXPECT_EQ(phase1.at(13), "},");
 
     const QList<QByteArray> phase4 = s.mid(3 + 3 * 14, 14);

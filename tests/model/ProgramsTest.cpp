@@ -237,3 +237,53 @@ TEST(ProgramList, PositionsAreChecked)
     EXPECT_TRUE(IsTrends(list.GetProg(0)));
     EXPECT_EQ(list.IndexOf(nullptr), -1);
 }
+
+// Only choices the controller runs count: a phase and a place among the first IleFaz, a
+// condition that is not empty (control characters only are none), a target outside 1..IleFaz.
+TEST(Programs, StrayChoicesAreTheOnesTheControllerWouldRun)
+{
+    struct TCase
+    {
+        const char *name;
+        int phase;
+        int choice;
+        TWybor stored;
+        bool stray;
+    };
+    const TCase cases[] = {
+        {"target beyond the phases", 1, 1, {4, "return 1;"}, true},
+        {"no target", 2, 3, {0, "return 1;"}, true},
+        {"last phase", 1, 2, {3, "return 1;"}, false},
+        {"first phase", 3, 1, {1, "return 1;"}, false},
+        {"condition of line breaks only", 1, 1, {9, "\r\n"}, false},
+        {"one space is a condition", 1, 1, {9, " "}, true},
+        {"place beyond the phases", 1, 4, {9, "return 1;"}, false},
+        {"phase beyond the phases", 4, 1, {9, "return 1;"}, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TProgramFazowoGrupowy fg;
+        TProgramGrupowy g;
+        fg.IleFaz = g.IleFaz = 3;
+        fg.Fazy[c.phase].Wybor[c.choice] = c.stored;
+        g.Fazy[c.phase].Wybor[c.choice] = c.stored;
+        const std::vector<TStrayChoice> expected =
+            c.stray ? std::vector<TStrayChoice>{{c.phase, c.choice, c.stored.Faza}}
+                    : std::vector<TStrayChoice>{};
+        EXPECT_EQ(StrayChoices(fg), expected);
+        EXPECT_EQ(StrayChoices(g), expected);
+    }
+}
+
+TEST(Programs, StrayChoicesInPhaseAndChoiceOrder)
+{
+    TProgramWE we;
+    we.IleFaz = 2;
+    we.Fazy[2].Wybor[1] = {5, "a"};
+    we.Fazy[1].Wybor[2] = {0, "b"};
+    we.Fazy[1].Wybor[1] = {3, "c"};
+    EXPECT_EQ(StrayChoices(we), (std::vector<TStrayChoice>{{1, 1, 3}, {1, 2, 0}, {2, 1, 5}}));
+    TProgramZM zm;
+    zm.IleFaz = 2;
+    EXPECT_TRUE(StrayChoices(zm).empty());
+}

@@ -228,13 +228,6 @@ bool SurplusChoice(int row, int phaseCount)
     return row > std::clamp(phaseCount, 0, MaxWybor);
 }
 
-void ResetStrayTargets(TWybory &choices, int phaseCount)
-{
-    for (TWybor &choice : choices)
-        if (choice.Faza > phaseCount)
-            choice.Faza = 0;
-}
-
 void StoreChoices(TWybory &choices, const QList<TChoiceRow> &rows)
 {
     int stored = 0;

@@ -77,9 +77,6 @@ struct TChoiceRow
 int ShownChoiceRows(const TWybory &choices, int phaseCount);
 bool SurplusChoice(int row, int phaseCount);
 
-// Targets naming a phase the program does not have are reset to 0.
-void ResetStrayTargets(TWybory &choices, int phaseCount);
-
 // Stores the grid's rows in order, leaving out rows with an empty condition (so emptying one
 // removes only that one); the places after the last stored row are cleared.
 void StoreChoices(TWybory &choices, const QList<TChoiceRow> &rows);

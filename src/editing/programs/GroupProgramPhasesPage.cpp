@@ -204,7 +204,7 @@ void TfrFazy::LoadChoices()
     fChoices->setRowCount(0);
     if (pr->IleFaz > 0) {
         TWybory &choices = pr->Fazy[fFaza].Wybor;
-        GPE::ResetStrayTargets(choices, pr->IleFaz);
+        PhaseChoices::ResetStrayTargets(choices, pr->IleFaz);
         const int rows = GPE::ShownChoiceRows(choices, pr->IleFaz);
         fChoices->setRowCount(rows);
         for (int row = 1; row <= rows; ++row)

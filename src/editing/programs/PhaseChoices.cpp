@@ -44,4 +44,11 @@ int EditableRows(const TWybory &choices, int phaseCount)
     return std::min(Count(choices) + 1, limit);
 }
 
+void ResetStrayTargets(TWybory &choices, int phaseCount)
+{
+    for (TWybor &choice : choices)
+        if (choice.Faza > phaseCount)
+            choice.Faza = 0;
+}
+
 } // namespace PhaseChoices

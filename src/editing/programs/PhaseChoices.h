@@ -18,6 +18,10 @@ void Remove(TWybory &choices, int row);
 // move up), choices leading past it lead one phase lower.
 void FollowPhaseRemoval(TWybory &choices, int removed);
 
+// Targets naming a phase beyond the program's phaseCount are reset to 0 (no target), so that
+// what an editor shows as an empty target is what it stores.
+void ResetStrayTargets(TWybory &choices, int phaseCount);
+
 // Rows an editor offers for a program of phaseCount phases: every stored choice that the
 // controller runs plus one empty row to add another, never more than phaseCount or MaxWybor.
 int EditableRows(const TWybory &choices, int phaseCount);

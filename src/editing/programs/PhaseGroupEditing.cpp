@@ -209,6 +209,13 @@ void SetConditionText(TWybory &choices, int row, const TAnsiString &text)
         choices[row].Warunek = text;
 }
 
+void ResetStrayTargets(TProgramFazowoGrupowy &program)
+{
+    const int phases = std::min<int>(program.IleFaz, MaxFaz);
+    for (int f = 1; f <= phases; ++f)
+        PhaseChoices::ResetStrayTargets(program.Fazy[f].Wybor, program.IleFaz);
+}
+
 bool MoveCondition(TWybory &choices, int from, int to, int phaseCount)
 {
     const int movable = std::min({PhaseChoices::Count(choices), phaseCount, MaxWybor});

@@ -107,6 +107,10 @@ void SetConditionTarget(TWybory &choices, int row, int target);
 // An empty text removes the row's condition; later ones move up.
 void SetConditionText(TWybory &choices, int row, const TAnsiString &text);
 
+// What the editor stores: in every phase, a target beyond the phase count (shown as an empty
+// cell) becomes 0, as the group program editor keeps it.
+void ResetStrayTargets(TProgramFazowoGrupowy &program);
+
 // Moves the condition of row `from` to row `to` (1-based), the rows between shifting by one.
 // Only stored conditions the controller runs move; false (nothing changed) otherwise.
 bool MoveCondition(TWybory &choices, int from, int to, int phaseCount);

@@ -112,6 +112,12 @@ TProgFazFrame::TProgFazFrame(QWidget *parent, TProject &project, TProgram &progr
 
 TProgFazFrame::~TProgFazFrame() = default;
 
+void TProgFazFrame::Save(TProgram *dest)
+{
+    ResetStrayTargets(*fProgram);
+    TProgramEditorFrame::Save(dest);
+}
+
 // The phase's texts open the condition editor, so they are built beside its seam.
 QFormLayout *TProgFazFrame::buildPhaseTexts(QWidget *page)
 {

@@ -46,6 +46,9 @@ public:
     TProgFazFrame(QWidget *parent, TProject &project, TProgram &program);
     ~TProgFazFrame() override;
 
+    // Stores the copy without the targets beyond the phase count, which the grid shows empty.
+    void Save(TProgram *dest) override;
+
     TProgramFazowoGrupowy &Program() const { return *fProgram; }
     int CurrentPhase() const { return fCurrentPhase; }
     int DestPhase() const { return fDestPhase; }

@@ -1,5 +1,6 @@
 #include "editing/programs/GroupProgramEditing.h"
 #include "editing/programs/FlashingYellowEditing.h"
+#include "editing/programs/PhaseChoices.h"
 #include "model/AnsiText.h"
 #include "model/IntergreenMatrix.h"
 
@@ -383,7 +384,7 @@ void GroupProgramEditingTest::strayTargetsReset()
     TFazaPG phase;
     addChoice(phase, 2, "a");
     addChoice(phase, 5, "b");
-    GPE::ResetStrayTargets(phase.Wybor, 3);
+    PhaseChoices::ResetStrayTargets(phase.Wybor, 3);
     QCOMPARE(choices(phase.Wybor), (QList<QPair<int, QByteArray>>{{2, "a"}, {0, "b"}}));
 }
 

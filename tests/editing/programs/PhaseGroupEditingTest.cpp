@@ -96,6 +96,7 @@ private Q_SLOTS:
     void startDefaults();
     void conditions_data();
     void conditions();
+    void strayTargetsResetOnStore();
     void conditionRows_data();
     void conditionRows();
     void movingConditions_data();
@@ -355,6 +356,23 @@ void PhaseGroupEditingTest::conditions()
     else
         SetConditionText(w, row, text.toLatin1());
     QCOMPARE(choices(w), after);
+}
+
+void PhaseGroupEditingTest::strayTargetsResetOnStore()
+{
+    // The grid shows a target beyond the phases as an empty cell; the store keeps it so.
+    TProgramFazowoGrupowy program;
+    program.IleFaz = 3;
+    program.Fazy[1].Wybor[1] = {9, "a"};
+    program.Fazy[1].Wybor[2] = {3, "b"};
+    program.Fazy[3].Wybor[1] = {4, "c"};
+    program.Fazy[3].Wybor[2] = {1, "d"};
+    ResetStrayTargets(program);
+    QCOMPARE(choices(program.Fazy[1].Wybor), QStringLiteral("a:0 b:3"));
+    QCOMPARE(choices(program.Fazy[3].Wybor), QStringLiteral("c:0 d:1"));
+    // A condition without a target still keeps the program from the controller until the
+    // engineer chooses one.
+    QCOMPARE(StrayChoices(program), (std::vector<TStrayChoice>{{1, 1, 0}, {3, 1, 0}}));
 }
 
 void PhaseGroupEditingTest::conditionRows_data()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void badInputOpensAndIsKept();
     void cancelLeavesTheProjectAsItWas();
     void okStoresTheCopy();
+    void okStoresNoTargetBeyondThePhases();
 
 private:
     TfProgramowanie *open();
@@ -694,6 +695,26 @@ void PhaseGroupFrameTest::okStoresTheCopy()
     QCOMPARE(int(dzienny().IleFaz), 3);
     QCOMPARE(QString::fromLatin1(dzienny().Fazy[3].Opis), QStringLiteral("Noc"));
     QVERIFY(GetZmiana());
+}
+
+void PhaseGroupFrameTest::okStoresNoTargetBeyondThePhases()
+{
+    TProgramFazowoGrupowy &p = dzienny();
+    p.IleFaz = 3;
+    p.Fazy[1].Wybor[1] = {9, "return 1;"}; // from a file: no such phase
+    p.Fazy[1].Wybor[2] = {2, "return 0;"};
+    p.Fazy[3].Wybor[1] = {4, "return 1;"}; // a phase the page never shows
+    QVERIFY(open());
+    TProgFazFrame *f = page();
+    QCOMPARE(f->Conditions()->item(0, 1)->text(), QString());
+    QCOMPARE(f->Conditions()->item(1, 1)->text(), QStringLiteral("2"));
+    QTest::mouseClick(fWindow->OkButton(), Qt::LeftButton);
+    QVERIFY2(fLog.errors.isEmpty(), qPrintable(fLog.errors.join(QLatin1Char('\n'))));
+    QVERIFY(!fWindow->isVisible());
+    QCOMPARE(int(dzienny().Fazy[1].Wybor[1].Faza), 0);
+    QCOMPARE(int(dzienny().Fazy[1].Wybor[2].Faza), 2);
+    QCOMPARE(int(dzienny().Fazy[3].Wybor[1].Faza), 0);
+    QCOMPARE(QString::fromLatin1(dzienny().Fazy[1].Wybor[1].Warunek), QStringLiteral("return 1;"));
 }
 
 QTEST_MAIN(PhaseGroupFrameTest)
