@@ -567,10 +567,34 @@ void TrPolaczenieDetektorow::Execute()
     c.SpisTresci.DodajTytul(c.TytulStrony, c.Strona_nr);
     header();
 
-    // The central unit's own inputs and outputs.
+    // The central unit's own inputs and outputs: the channels of its module, on the terminals
+    // the editors show for them (outputs after the eight inputs). Tables without a central unit
+    // in the module list take the first eight of each, as the releases before the list did.
     const int cpu = 31;
+    const QList<TModule> &modules = fProject.Modules();
+    int cpuModule = -1;
+    for (int i = 0; i < modules.size() && cpuModule < 0; ++i) {
+        if (modules.at(i).Description.Id == ModuleId_CPU)
+            cpuModule = i;
+    }
+    QList<std::pair<int, int>> inputs, outputs; // table number and terminal
+    if (cpuModule >= 0) {
+        for (int d = 1; d <= detectorCount(); ++d) {
+            if (Detektory[d].Modul == cpuModule)
+                inputs.append({d, DetectorTerminal(ModuleId_CPU, Detektory[d].Kanal)});
+        }
+        for (int o = 1; o <= outputCount(); ++o) {
+            if (Wy24V[o].Modul == cpuModule)
+                outputs.append({o, Wy24V[o].Kanal + 9});
+        }
+    } else {
+        for (int k = 1; k <= 8; ++k) {
+            inputs.append({k, k});
+            outputs.append({k, k + 8});
+        }
+    }
     moduleHeading(cpu);
-    for (int d = 1; d <= 8; ++d) {
+    for (const auto &[d, terminal] : inputs) {
         roomInBlock(cpu);
         const bool named = !DetectorName(d).isEmpty();
         QString type;
@@ -582,13 +606,13 @@ void TrPolaczenieDetektorow::Execute()
                             det.Typ < 5 ? QString::fromLatin1(types[det.Typ]) : QString());
         }
         c.PrintTabs({QString::asprintf("%3d ", d), DetectorName(d), type,
-                     QStringLiteral("31.%1").arg(d),
+                     QStringLiteral("31.%1").arg(terminal),
                      Detektory[d].Typ == 1 ? QStringLiteral("Przycisk pieszego") : QString()});
     }
     c.CloseBox();
-    for (int o = 1; o <= 8; ++o) {
+    for (const auto &[o, terminal] : outputs) {
         roomInBlock(cpu);
-        outputRow(o, QStringLiteral("31.%1").arg(o + 8));
+        outputRow(o, QStringLiteral("31.%1").arg(terminal));
     }
     c.CloseBox();
     roomInBlock(cpu);
@@ -603,11 +627,16 @@ void TrPolaczenieDetektorow::Execute()
     c.CloseBox();
     c.NewLine();
 
-    // The modules, found through the detectors that sit on them.
+    // The modules, found through the detectors that sit on them; the central unit's channels
+    // are done.
     const int n = detectorCount();
-    const QList<TModule> &modules = fProject.Modules();
-    fDetektor = 9;
-    fWyjscie = 9;
+    fDetektor = cpuModule >= 0 ? 1 : 9;
+    fWyjscie = cpuModule >= 0 ? 1 : 9;
+    const auto nextOutput = [&] {
+        while (cpuModule >= 0 && fWyjscie <= outputCount() && Wy24V[fWyjscie].Modul == cpuModule)
+            ++fWyjscie;
+        return fWyjscie++;
+    };
     while (fDetektor <= n) {
         const int index = Detektory[fDetektor].Modul;
         if (index >= modules.size()) {
@@ -634,7 +663,7 @@ void TrPolaczenieDetektorow::Execute()
         } else {
             for (int k = 1; k <= 16; ++k) {
                 roomInBlock(address);
-                outputRow(fWyjscie++, QString::asprintf("%2d.%d", address, k));
+                outputRow(nextOutput(), QString::asprintf("%2d.%d", address, k));
             }
             if (c.LinesLeft() < 5) {
                 c.CloseBox();

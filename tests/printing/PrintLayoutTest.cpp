@@ -155,6 +155,8 @@ private Q_SLOTS:
     void brokenReferencesPrintNumbers();
     void printedPositions_data();
     void printedPositions();
+    void wiringTerminals_data();
+    void wiringTerminals();
     void scheduleTimes_data();
     void scheduleTimes();
     void maximalProjectStaysInsideSections();
@@ -860,6 +862,60 @@ void PrintLayoutTest::printedPositions()
             cells << item.Content;
     }
     QVERIFY2(cells.contains(cell), qPrintable(cells.join(QLatin1Char('|')).left(2000)));
+}
+
+void PrintLayoutTest::wiringTerminals_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("terminal"); // on the name's line, as the editors place it
+
+    const int detectors = SectionPodlaczenieDetektorow;
+    QTest::newRow("loop detector on its module") << detectors << "D1"
+                                                 << " 4.1";
+    QTest::newRow("loop detector, last channel") << detectors << "D8"
+                                                 << " 4.8";
+    QTest::newRow("input/output module input") << detectors << "D9"
+                                               << " 5.17";
+    QTest::newRow("video input") << detectors << "D56"
+                                 << " 6.32";
+    QTest::newRow("central unit input") << detectors << "D57"
+                                        << "31.1";
+    QTest::newRow("central unit, last input") << detectors << "D64"
+                                              << "31.8";
+    QTest::newRow("input/output module output") << detectors << "W1"
+                                                << " 5.1";
+    QTest::newRow("central unit output") << detectors << "W17"
+                                         << "31.9";
+    QTest::newRow("central unit, last output") << detectors << "W24"
+                                               << "31.16";
+    // The group's name stands on its second track, the second red.
+    QTest::newRow("group on its module") << int(SectionPodlaczenieGrup) << "G4"
+                                         << " 1.14";
+}
+
+void PrintLayoutTest::wiringTerminals()
+{
+    QFETCH(int, section);
+    QFETCH(QString, name);
+    QFETCH(QString, terminal);
+    equipmentProject();
+    const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), options(), section);
+    QStringList line;
+    int found = 0;
+    for (const TPage &page : doc.Pages) {
+        for (const TPageItem &named : page.Items) {
+            if (named.Kind != TPageItem::Text || named.Content != name)
+                continue;
+            ++found;
+            for (const TPageItem &item : page.Items) {
+                if (item.Kind == TPageItem::Text && qAbs(item.Area.top() - named.Area.top()) < 0.01)
+                    line << item.Content;
+            }
+        }
+    }
+    QCOMPARE(found, 1);
+    QVERIFY2(line.contains(terminal), qPrintable(line.join(QLatin1Char('|'))));
 }
 
 void PrintLayoutTest::scheduleTimes_data()
