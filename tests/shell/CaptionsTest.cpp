@@ -1,7 +1,7 @@
 // Window captions read exactly as the tool's own texts, also where a window system shows them:
 // the application's identity must not make the platform append anything to a caption. Run once
 // offscreen and once on an X server (xcb), where the title is read back with xdotool.
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "editing/equipment/EquipmentWindow.h"
 #include "model/Project.h"

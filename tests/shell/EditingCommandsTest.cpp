@@ -1,7 +1,7 @@
 // The main window's commands "Grupy" and "Czasy międzyzielone": each opens its window, and what
 // the window stored reaches the project, the dirty flag, the guided sequence and (for groups)
 // the names of the user notation.
-#include "shell/ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "editing/groups/GroupsWindow.h"
 #include "editing/groups/IntergreenMatrixWindow.h"

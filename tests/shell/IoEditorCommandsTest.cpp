@@ -1,7 +1,7 @@
 // The main window's communication, detectors and 24 V outputs commands: each opens its window
 // modally, what the window stores reaches the project, the guided step is marked, and a detector
 // name given in the window reaches the name lists of the user notation.
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "editing/detectors/DetectorsWindow.h"
 #include "editing/equipment/CommunicationDialog.h"

@@ -1,7 +1,7 @@
 // The main window's live commands against the loopback console double: enabled exactly while
 // connected, toggling their windows, and closing the main window with them open.
 #include "ConsoleDouble.h"
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "link/NetConsole2.h"
 #include "settings/Settings.h"

@@ -1,7 +1,7 @@
 // The main window offscreen: every command with its caption and whether it can run yet, the
 // guided steps in the side bar and the pop-up menu, the identification dialog's dates and dirty
 // rule, and the settings dialog's pages.
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "files/ProjectJson.h"
 #include "model/Project.h"

@@ -1,7 +1,7 @@
 // The main window's "Programy" command: the window opens modally on the project, every store
 // ("Zastosuj" too) marks the guided step, the project and the notation's names at once, and a
 // cancelled window leaves all three as they were.
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "editing/programs/ProgramListWindow.h"
 #include "files/ProjectJson.h"

@@ -66,9 +66,9 @@ private Q_SLOTS:
     {
         BuildProject();
         fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        fQuestions = std::make_unique<TQuestionsScope>(fLog);
     }
-    void cleanup() { SetQuestions(std::move(fPrevious)); }
+    void cleanup() { fQuestions.reset(); }
 
     void opensOnTheTables();
     void noDetectorsShowsOneEmptyRow();
@@ -95,8 +95,8 @@ private:
         return window;
     }
 
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 void TDetectorsWindowTest::opensOnTheTables()

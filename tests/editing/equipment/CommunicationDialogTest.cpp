@@ -44,9 +44,9 @@ private Q_SLOTS:
     {
         BuildProject();
         fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        fQuestions = std::make_unique<TQuestionsScope>(fLog);
     }
-    void cleanup() { SetQuestions(std::move(fPrevious)); }
+    void cleanup() { fQuestions.reset(); }
 
     void loadsAndKeepsSixControllers();
     void okStoresAddressesWithoutBlanks();
@@ -64,8 +64,8 @@ private:
         return dialog;
     }
 
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 void TCommunicationDialogTest::loadsAndKeepsSixControllers()

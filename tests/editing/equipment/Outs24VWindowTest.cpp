@@ -60,11 +60,11 @@ private Q_SLOTS:
     {
         BuildProject();
         fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        fQuestions = std::make_unique<TQuestionsScope>(fLog);
     }
     void cleanup()
     {
-        SetQuestions(std::move(fPrevious));
+        fQuestions.reset();
         SetUserCodeEditor({});
     }
 
@@ -84,8 +84,8 @@ private:
         return window;
     }
 
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 void TOuts24VWindowTest::namesCheckedAtTheCell_data()

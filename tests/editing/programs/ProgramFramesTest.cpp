@@ -136,9 +136,9 @@ private:
     TfrZM *zmFrame() const;
 
     QTemporaryDir fTemp;
-    TQuestionLog fLog;
+    TScript fLog;
     TShownErrors fShown;
-    std::unique_ptr<TQuestions> fPreviousQuestions;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     TfrFazy::TErrorsView fPreviousErrors;
     TfrFazy::TDetectorsChooser fPreviousChooser;
     std::unique_ptr<TfProgramowanie> fWindow;
@@ -158,9 +158,9 @@ void ProgramFramesTest::init()
 {
     buildProject();
     CompilerSetup().ZawszeKompiluj = false;
-    fLog = TQuestionLog{};
+    fLog = {};
     fShown = TShownErrors{};
-    fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
     fPreviousErrors = TfrFazy::SetErrorsView(
         [this](const QString &caption, const TAnsiString &, const QString &message, QWidget *) {
             ++fShown.count;
@@ -183,7 +183,7 @@ void ProgramFramesTest::cleanup()
     ProgramFrameFactory() = nullptr;
     TfrFazy::SetErrorsView(std::move(fPreviousErrors));
     TfrFazy::SetDetectorsChooser(std::move(fPreviousChooser));
-    SetQuestions(std::move(fPreviousQuestions));
+    fQuestions.reset();
     delete fKreator;
 }
 

@@ -70,8 +70,8 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir fTemp;
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPreviousQuestions;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     TfEditor::TErrorsView fPreviousErrors;
     TShownErrors fShown;
 };
@@ -88,9 +88,9 @@ void ConditionEditorTest::init()
     CompilerSetup().KatalogTemp = fTemp.path();
     CompilerSetup().KatGCC = QStringLiteral(VELMORA_BINARY_DIR "/src/app/compiler/bin");
     CompilerSetup().ZawszeKompiluj = false;
-    fLog = TQuestionLog{};
+    fLog = {};
     fShown = TShownErrors{};
-    fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
     fPreviousErrors =
         TfEditor::SetErrorsView([this](const QString &caption, const TAnsiString &output,
                                        const QString &message, QWidget *) {
@@ -103,7 +103,7 @@ void ConditionEditorTest::init()
 
 void ConditionEditorTest::cleanup()
 {
-    SetQuestions(std::move(fPreviousQuestions));
+    fQuestions.reset();
     TfEditor::SetErrorsView(std::move(fPreviousErrors));
     EditorFontSetup() = TEditorFontSetup{};
 }
@@ -204,11 +204,13 @@ void ConditionEditorTest::checkButtonAlwaysCompiles()
     QVERIFY(editor.isVisible());
     if (good) {
         QCOMPARE(fShown.count, 0);
-        QCOMPARE(fLog.other, QStringList{QStringLiteral("Funkcja nie zawiera błędów.")});
+        QCOMPARE(fLog.infos, QStringList{QStringLiteral("Funkcja nie zawiera błędów.")});
+        QVERIFY(fLog.warnings.isEmpty());
     } else {
         QCOMPARE(fShown.count, 1);
         QCOMPARE(fShown.message, QStringLiteral("Błąd w funkcji"));
-        QVERIFY(fLog.other.isEmpty());
+        QVERIFY(fLog.infos.isEmpty());
+        QVERIFY(fLog.warnings.isEmpty());
     }
 }
 

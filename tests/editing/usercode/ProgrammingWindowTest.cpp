@@ -89,8 +89,8 @@ private:
     void useStandIns();
 
     QTemporaryDir fTemp;
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     std::unique_ptr<TfProgramowanie> fWindow;
     TKreator *fKreator = nullptr;
     QList<TStandInFrame *> fStandIns;
@@ -106,8 +106,8 @@ void ProgrammingWindowTest::initTestCase()
 void ProgrammingWindowTest::init()
 {
     BuildEditingFixture();
-    fLog = TQuestionLog{};
-    fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fLog = {};
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
     fKreator = new TKreator(this);
     fKreator->SetAktywneMenu(8);
     fStandIns.clear();
@@ -120,7 +120,7 @@ void ProgrammingWindowTest::cleanup()
     G::SetFunctionEditor([](QWidget *parent, TEditorKind kind, QString &text) {
         return TfEditor::Execute(parent, kind, text);
     });
-    SetQuestions(std::move(fPrevious));
+    fQuestions.reset();
     delete fKreator;
 }
 
