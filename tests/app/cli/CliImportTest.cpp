@@ -1,7 +1,7 @@
 // velmora-cli import-scats: the dialog's defaults and rules on the command line, exit codes,
 // and the project written to -o.
 
-#include "SCATSXml.h"
+#include "import/SCATSXml.h"
 
 #include "files/ProjectFile.h"
 #include "model/Programs.h"

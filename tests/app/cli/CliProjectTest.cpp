@@ -1,6 +1,6 @@
 // velmora-cli's project commands, run as the user runs them: exit codes, messages, and that
 // the JSON document and the project file convert into each other without loss.
-#include "ProjectFixtures.h"
+#include "files/ProjectFixtures.h"
 
 #include "files/ProjectFile.h"
 #include "files/ProjectJson.h"

@@ -1,5 +1,5 @@
 // velmora-cli monitor as a user runs it, against the console double on loopback.
-#include "ConsoleDouble.h"
+#include "link/ConsoleDouble.h"
 #include "support/CliRun.h"
 
 #include <QJsonArray>

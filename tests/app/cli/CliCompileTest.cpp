@@ -1,6 +1,6 @@
 // velmora-cli compile, run as a separate process the way users' scripts run it.
-#include "ArmNotationProject.h"
 #include "files/ProjectFile.h"
+#include "generation/ArmNotationProject.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "support/CliRun.h"
