@@ -1,8 +1,8 @@
 // The 24 V outputs window and the push-button lamp dialog driven offscreen: names refused at the
 // cell, moves by the row header, what drives an output, and the shared OK/"Zastosuj"/"Anuluj".
 #include "editing/equipment/Outs24VWindow.h"
+#include "editing/EditorWindowFixture.h"
 #include "editing/equipment/Outs24VLampDialog.h"
-#include "support/ScriptedQuestions.h"
 
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -44,14 +44,9 @@ void BuildProject()
     SetZmiana(false);
 }
 
-QString Cell(QTableView *view, int row, int column)
-{
-    return view->model()->index(row, column).data().toString();
-}
-
 } // namespace
 
-class TOuts24VWindowTest : public QObject
+class TOuts24VWindowTest : public QObject, public TEditorWindowFixture<TOuts24VWindow>
 {
     Q_OBJECT
 
@@ -59,12 +54,11 @@ private Q_SLOTS:
     void init()
     {
         BuildProject();
-        fLog = {};
-        fQuestions = std::make_unique<TQuestionsScope>(fLog);
+        StartTest();
     }
     void cleanup()
     {
-        fQuestions.reset();
+        EndTest();
         SetUserCodeEditor({});
     }
 
@@ -75,17 +69,6 @@ private Q_SLOTS:
     void functionNeedsTheEditor();
     void applyOkAndCancel();
     void lampDialogOkNeedsDetectorAndGroup();
-
-private:
-    std::unique_ptr<TOuts24VWindow> Open()
-    {
-        auto window = std::make_unique<TOuts24VWindow>(GetCurrentProject());
-        window->show();
-        return window;
-    }
-
-    TScript fLog;
-    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 void TOuts24VWindowTest::namesCheckedAtTheCell_data()
@@ -111,16 +94,9 @@ void TOuts24VWindowTest::namesCheckedAtTheCell()
     auto window = Open();
     QTableView *grid = window->Grid();
     const QModelIndex cell = grid->model()->index(0, TOuts24VWindow::NameColumn);
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
-    QLineEdit *editor = nullptr;
-    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
-        editor = e->isVisible() ? e : editor;
+    QLineEdit *editor = OpenEditor(grid, 0, TOuts24VWindow::NameColumn);
     QVERIFY(editor);
-    editor->clear();
-    QTest::keyClicks(editor, typed);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    TypeInto(editor, typed);
     QCOMPARE(editor->isVisible(), !error.isEmpty());
     QCOMPARE(editor->toolTip(), error);
     QCOMPARE(cell.data().toString(), error.isEmpty() ? typed : QStringLiteral("W1"));
