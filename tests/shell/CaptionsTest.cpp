@@ -10,9 +10,9 @@
 #include "shell/KonfiguracjaDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/StartUp.h"
+#include "support/ProcessRun.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,12 +24,14 @@ namespace {
 // The title the window system holds for the window, or a null string when it cannot be read.
 QString shownTitle(QWidget &window)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("getwindowname"), QString::number(window.winId())});
-    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+    TRunOptions options;
+    options.timeoutMs = 10000;
+    const TProcessRun xdotool =
+        RunProcess(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowname"), QString::number(window.winId())}, options);
+    if (xdotool.exitCode != 0)
         return {};
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).chopped(1);
+    return xdotool.outText().chopped(1);
 }
 
 // Builds one window under test.

@@ -14,11 +14,16 @@ TProcessRun RunProcess(const QString &program, const QStringList &arguments,
         process.setWorkingDirectory(options.workingDirectory);
     if (!options.input)
         process.setStandardInputFile(QProcess::nullDevice());
+    if (options.mergedChannels)
+        process.setProcessChannelMode(QProcess::MergedChannels);
     const QDeadlineTimer deadline = options.timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                                           : QDeadlineTimer(options.timeoutMs);
     process.start(program, arguments);
-    if (!process.waitForStarted(-1))
-        return {};
+    if (!process.waitForStarted(-1)) {
+        TProcessRun failed;
+        failed.err = process.errorString();
+        return failed;
+    }
     if (options.input) {
         process.write(*options.input);
         process.closeWriteChannel();

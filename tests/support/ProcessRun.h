@@ -16,13 +16,14 @@ struct TRunOptions
     std::optional<QProcessEnvironment> environment; // none: this process's environment
     QString workingDirectory;                       // empty: this process's
     int timeoutMs = 120000;                         // -1: as long as it takes
+    bool mergedChannels = false;                    // standard error into out, in the order written
 };
 
 struct TProcessRun
 {
     int exitCode = -1; // -1 when it did not start, crashed or ran out of time
     QByteArray out;    // standard output is data (documents, JSON) as often as text
-    QString err;       // standard error is always messages to the user
+    QString err;       // standard error is always messages to the user; why it did not start
 
     QString outText() const { return QString::fromUtf8(out); }
 };
