@@ -50,12 +50,9 @@ void AppendJsonEscaped(Sink &&out, const Char *p, const Char *end)
             break;
         }
         if (c < 32 || c > lastPlain) {
-            const char escape[6] = {'\\',
-                                    'u',
-                                    hex[(c >> 12) & 0xF],
-                                    hex[(c >> 8) & 0xF],
-                                    hex[(c >> 4) & 0xF],
-                                    hex[c & 0xF]};
+            const char escape[6] = {
+                '\\',        'u', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF],
+                hex[c & 0xF]};
             out.append(escape, 6);
         } else {
             out.append(char(c));

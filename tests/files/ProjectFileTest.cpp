@@ -39,13 +39,6 @@ QByteArray fileBytes(const QString &path)
     return f.readAll();
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 QJsonArray repeated(const QJsonValue &v, int n)
 {
     QJsonArray a;

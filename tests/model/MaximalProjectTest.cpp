@@ -26,8 +26,9 @@ TEST(MaximalProject, FillsEveryCapacity)
     EXPECT_TRUE(IsWE(Programy.GetProg(1)));
     for (int i = 0; i < Programy.Ilosc(); ++i) {
         const TProgram *p = Programy.GetProg(i);
-        if (IsGrupowy(p) || IsFazowoGrupowy(p))
+        if (IsGrupowy(p) || IsFazowoGrupowy(p)) {
             EXPECT_EQ(p->IleFaz, MaxFaz) << i;
+        }
     }
 }
 

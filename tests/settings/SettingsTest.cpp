@@ -55,7 +55,8 @@ private Q_SLOTS:
         s.PlikNaglowka = QStringLiteral("/home/inż/nagłówek.png");
         s.NativeCompilerPath = QStringLiteral("/usr/bin");
         s.ZawszeKompiluj = true;
-        s.PrintSetup = {2, 11, 12, 13, 14, 21, 22, 23, 24, 1, true, 4};
+        s.PrintSetup.Printer = 2;
+        static_cast<TPageSetup &>(s.PrintSetup) = {11, 12, 13, 14, 21, 22, 23, 24, 1, true, 4};
         s.EditorFontName = QStringLiteral("DejaVu Sans Mono");
         s.EditorFontSize = QStringLiteral("12");
         s.SimulationLimit = 250;

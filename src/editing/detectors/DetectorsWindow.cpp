@@ -3,13 +3,13 @@
 #include "editing/detectors/DetectorsQueuesFrame.h"
 #include "editing/detectors/DetectorsReportingPointsFrame.h"
 #include "editing/detectors/DetectorsStatisticsFrame.h"
+#include "editing/detectors/DetectorsTableModels.h"
 #include "model/AnsiText.h"
 #include "model/Error.h"
 #include "model/Names.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "widgets/CheckedCellWidget.h"
-#include "widgets/ColumnTableModel.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -24,13 +24,6 @@
 namespace {
 
 constexpr int TimeColumnWidth = 30;
-const QColor AttributeColour(237, 247, 247);
-
-int PeriodOf(int column)
-{
-    return (column - TfDetektory::FirstTimeColumn) / 3;
-}
-
 // Two header rows: the attribute columns span both (four of them written upwards), each period's
 // title spans its three time columns over "O", "P", "N".
 class TDetectorsHeader : public QHeaderView
@@ -70,7 +63,7 @@ protected:
                 painter->drawText(rect, Qt::AlignCenter, text);
             }
         } else {
-            const int period = PeriodOf(logical);
+            const int period = TOwnDetectorsModel::PeriodOf(logical);
             const int first = TfDetektory::FirstTimeColumn + 3 * period;
             const int top = rect.height() - fontMetrics().height() - 6;
             const int left = sectionViewportPosition(first);
@@ -98,18 +91,6 @@ protected:
     }
 };
 
-QVariant Shown(int role, const QVariant &value)
-{
-    return role == Qt::DisplayRole || role == Qt::EditRole ? value : QVariant();
-}
-
-QString InvalidCellName(const QString &text)
-{
-    return text.isEmpty() || CzyNazwa(text)
-               ? QString()
-               : QStringLiteral("Nazwa zmiennej \"%1\" nie jest poprawna").arg(text);
-}
-
 // A dragged row header moves the row's content; the header order itself stays, so the row
 // numbers keep naming the slots.
 template <typename Move>
@@ -126,16 +107,6 @@ void MoveRowsByHeader(QTableView *view, QObject *context, Move move)
 }
 
 } // namespace
-
-QColor TfDetektory::PeriodHeaderColour(int period)
-{
-    return period % 2 == 0 ? QColor(0, 255, 0) : QColor(128, 255, 128);
-}
-
-QColor TfDetektory::PeriodDataColour(int period)
-{
-    return period % 2 == 0 ? QColor(128, 255, 128) : QColor(0, 255, 0);
-}
 
 TfDetektory::TfDetektory(TProject &project, QWidget *parent)
     : TSaveableForm(project, QStringLiteral("Detektory"), parent)
@@ -175,114 +146,12 @@ TfDetektory::~TfDetektory()
 
 QWidget *TfDetektory::BuildOwnPage()
 {
-    QList<TColumnTableModel::TColumn> columns;
-    columns.append({QStringLiteral("Poz"),
-                    [this](int r, int role) { return Shown(role, fData.PositionText(r)); },
-                    {}});
-    auto attribute = [this](const QString &header, auto get, auto set) {
-        return TColumnTableModel::TColumn{header,
-                                          [this, get](int r, int role) -> QVariant {
-                                              if (role == Qt::BackgroundRole)
-                                                  return AttributeColour;
-                                              return get(fData.Row(r).Detector, role);
-                                          },
-                                          [this, set](int r, const QVariant &v, int role) {
-                                              return set(fData.Row(r).Detector, v, role);
-                                          }};
+    fOwnModel = new TOwnDetectorsModel(fData, this);
+    connect(fOwnModel, &TOwnDetectorsModel::edited, this, [this] { SetAsModified(); });
+    auto refusal = [](const QModelIndex &index, const QString &text) {
+        return TOwnDetectorsModel::Refusal(index.column(), text);
     };
-    columns.append(attribute(
-        QStringLiteral("Nazwa"),
-        [](const TDetektor &d, int role) { return Shown(role, AnsiToText(d.Nazwa)); },
-        [](TDetektor &d, const QVariant &v, int) {
-            const QByteArray name = TextToAnsi(v.toString());
-            if (d.Nazwa == name)
-                return false;
-            d.Nazwa = name;
-            return true;
-        }));
-    auto listed = [&](const QString &header, quint8 TDetektor::*field, auto names) {
-        return attribute(
-            header,
-            [field, names](const TDetektor &d, int role) -> QVariant {
-                if (role == Qt::EditRole)
-                    return int(d.*field);
-                const QStringList list = names();
-                return Shown(role, d.*field < list.size() ? list[d.*field] : QString());
-            },
-            [field](TDetektor &d, const QVariant &v, int) {
-                if (d.*field == v.toInt())
-                    return false;
-                d.*field = quint8(v.toInt());
-                return true;
-            });
-    };
-    auto checked = [&](const QString &header, bool TDetektor::*field) {
-        TColumnTableModel::TColumn column = attribute(
-            header,
-            [field](const TDetektor &d, int role) -> QVariant {
-                if (role == Qt::CheckStateRole)
-                    return d.*field ? Qt::Checked : Qt::Unchecked;
-                return {};
-            },
-            [field](TDetektor &d, const QVariant &v, int role) {
-                const bool on = v.toInt() == Qt::Checked;
-                if (role != Qt::CheckStateRole || d.*field == on)
-                    return false;
-                d.*field = on;
-                return true;
-            });
-        column.Checkable = true;
-        return column;
-    };
-    auto whole = [&](const QString &header, quint8 TDetektor::*field) {
-        return attribute(
-            header, [field](const TDetektor &d, int role) { return Shown(role, int(d.*field)); },
-            [field](TDetektor &d, const QVariant &v, int) {
-                const int value = DetectorCells::ParseWhole(v.toString()).value_or(-1);
-                if (value < 0 || d.*field == value)
-                    return false;
-                d.*field = quint8(value);
-                return true;
-            });
-    };
-    columns.append(
-        listed(QStringLiteral("Typ"), &TDetektor::Typ, [] { return TDetectorsData::TypeNames(); }));
-    columns.append(checked(QStringLiteral("Liczy"), &TDetektor::Liczy));
-    columns.append(checked(QStringLiteral("Neg."), &TDetektor::Negacja));
-    columns.append(listed(QStringLiteral("Awaria"), &TDetektor::Awaria,
-                          [this] { return fData.FaultNames(); }));
-    columns.append(whole(QStringLiteral("Nr ext"), &TDetektor::NrExt));
-    columns.append(whole(QStringLiteral("Dług. [dm]"), &TDetektor::Length));
-    const char *const kinds[3] = {"O", "P", "N"};
-    for (int c = 0; c < TDetectorsData::TimeColumns; ++c) {
-        const int period = c / 3;
-        columns.append({QString::fromLatin1(kinds[c % 3]),
-                        [this, c, period](int r, int role) -> QVariant {
-                            if (role == Qt::BackgroundRole)
-                                return PeriodDataColour(period);
-                            if (role == Qt::TextAlignmentRole)
-                                return int(Qt::AlignCenter);
-                            if (fData.ProgramCount() == 0)
-                                return {};
-                            return Shown(role, DetectorCells::TimeText(TDetectorsData::Time(
-                                                   fData.Row(r).Times[size_t(fProgr)], c)));
-                        },
-                        [this, c](int r, const QVariant &v, int) {
-                            const std::optional<quint8> tenths =
-                                DetectorCells::ParseTime(v.toString());
-                            if (!tenths || fData.ProgramCount() == 0)
-                                return false;
-                            quint8 &time =
-                                TDetectorsData::Time(fData.Row(r).Times[size_t(fProgr)], c);
-                            if (time == *tenths)
-                                return false;
-                            time = *tenths;
-                            return true;
-                        }});
-    }
-    fOwnModel = new TColumnTableModel([this] { return qMax(1, fData.RowCount()); }, columns, this);
-    fOwnModel->SetRowsEnabled([this](int r) { return r < fData.RowCount(); });
-    fOwnModel->SetEdited([this] { SetAsModified(); });
+    auto choices = [this](const QModelIndex &index) { return fOwnModel->Choices(index.column()); };
 
     fOwn = new QTableView(this);
     fOwn->setModel(fOwnModel);
@@ -290,32 +159,14 @@ QWidget *TfDetektory::BuildOwnPage()
     fOwn->setSelectionMode(QAbstractItemView::SingleSelection);
     fOwn->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-    fOwn->setItemDelegateForColumn(
-        NameColumn,
-        new TCheckedCellDelegate(
-            [](const QModelIndex &, const QString &t) { return InvalidCellName(t); }, fOwn));
-    auto *types = new TListCellDelegate(
-        [](const QModelIndex &) { return TDetectorsData::TypeNames(); }, fOwn);
-    fOwn->setItemDelegateForColumn(TypeColumn, types);
-    fOwn->setItemDelegateForColumn(
-        FaultColumn,
-        new TListCellDelegate([this](const QModelIndex &) { return fData.FaultNames(); }, fOwn));
-    auto *wholeCell = new TCheckedCellDelegate(
-        [](const QModelIndex &, const QString &t) {
-            return DetectorCells::ParseWhole(t)
-                       ? QString()
-                       : QStringLiteral("Nieprawidłowa wartość: liczba całkowita 0..254");
-        },
-        fOwn);
+    fOwn->setItemDelegateForColumn(NameColumn, new TCheckedCellDelegate(refusal, fOwn));
+    auto *lists = new TListCellDelegate(choices, fOwn);
+    fOwn->setItemDelegateForColumn(TypeColumn, lists);
+    fOwn->setItemDelegateForColumn(FaultColumn, lists);
+    auto *wholeCell = new TCheckedCellDelegate(refusal, fOwn);
     fOwn->setItemDelegateForColumn(ExtColumn, wholeCell);
     fOwn->setItemDelegateForColumn(LengthColumn, wholeCell);
-    fTimeDelegate = new TCheckedCellDelegate(
-        [](const QModelIndex &, const QString &t) {
-            return DetectorCells::ParseTime(t)
-                       ? QString()
-                       : QStringLiteral("Nieprawidłowa wartość: czas 0..25,5 s");
-        },
-        fOwn);
+    fTimeDelegate = new TCheckedCellDelegate(refusal, fOwn);
     for (int c = 0; c < TDetectorsData::TimeColumns; ++c)
         fOwn->setItemDelegateForColumn(FirstTimeColumn + c, fTimeDelegate);
 
@@ -352,71 +203,23 @@ QWidget *TfDetektory::BuildOwnPage()
 
 QWidget *TfDetektory::BuildForeignPage()
 {
-    auto &foreign = fData.Foreign;
-    auto assign = [](QString &field, const QVariant &v) {
-        if (field == v.toString())
-            return false;
-        field = v.toString();
-        return true;
+    fForeignModel = new TForeignDetectorsModel(fData, this);
+    connect(fForeignModel, &TForeignDetectorsModel::edited, this, [this] { SetAsModified(); });
+    auto refusal = [](const QModelIndex &index, const QString &text) {
+        return TForeignDetectorsModel::Refusal(index.column(), text);
     };
-    QList<TColumnTableModel::TColumn> columns = {
-        {QString(), [](int, int) { return QVariant(); }, {}},
-        {QStringLiteral("Sterownik"),
-         [this, &foreign](int r, int role) -> QVariant {
-             const int controller = foreign[r].Controller;
-             if (role == Qt::EditRole)
-                 return controller;
-             return Shown(role, controller >= 0 && controller < fData.ControllerNames.size()
-                                    ? fData.ControllerNames[controller]
-                                    : QString());
-         },
-         [&foreign](int r, const QVariant &v, int) {
-             if (foreign[r].Controller == v.toInt())
-                 return false;
-             foreign[r].Controller = v.toInt();
-             return true;
-         }},
-        {QStringLiteral("Opis sterownika"),
-         [this, &foreign](int r, int role) -> QVariant {
-             const int controller = foreign[r].Controller;
-             return Shown(role, controller >= 0 && controller < fData.ControllerDescriptions.size()
-                                    ? fData.ControllerDescriptions[controller]
-                                    : QString());
-         },
-         {}},
-        {QStringLiteral("Nr det."),
-         [&foreign](int r, int role) { return Shown(role, foreign[r].Number); },
-         [&foreign, assign](int r, const QVariant &v, int) {
-             return assign(foreign[r].Number, v);
-         }},
-        {QStringLiteral("Nazwa detektora"),
-         [&foreign](int r, int role) { return Shown(role, foreign[r].Name); },
-         [&foreign, assign](int r, const QVariant &v, int) { return assign(foreign[r].Name, v); }},
-    };
-    fForeignModel =
-        new TColumnTableModel([&foreign] { return qMax(1, int(foreign.size())); }, columns, this);
-    fForeignModel->SetRowsEnabled([&foreign](int r) { return r < foreign.size(); });
-    fForeignModel->SetEdited([this] { SetAsModified(); });
 
     fForeign = new QTableView(this);
     fForeign->setModel(fForeignModel);
     fForeign->setSelectionMode(QAbstractItemView::SingleSelection);
     fForeign->setItemDelegateForColumn(
         ControllerColumn,
-        new TListCellDelegate([this](const QModelIndex &) { return fData.ControllerNames; },
-                              fForeign));
-    fForeign->setItemDelegateForColumn(
-        NumberColumn, new TCheckedCellDelegate(
-                          [](const QModelIndex &, const QString &t) {
-                              return DetectorCells::ParseWhole(t, 99) && t.trimmed().size() <= 2
-                                         ? QString()
-                                         : QStringLiteral("Nieprawidłowa wartość: numer 0..99");
-                          },
-                          fForeign));
-    fForeign->setItemDelegateForColumn(
-        ForeignNameColumn,
-        new TCheckedCellDelegate(
-            [](const QModelIndex &, const QString &t) { return InvalidCellName(t); }, fForeign));
+        new TListCellDelegate(
+            [this](const QModelIndex &index) { return fForeignModel->Choices(index.column()); },
+            fForeign));
+    fForeign->setItemDelegateForColumn(NumberColumn, new TCheckedCellDelegate(refusal, fForeign));
+    fForeign->setItemDelegateForColumn(ForeignNameColumn,
+                                       new TCheckedCellDelegate(refusal, fForeign));
     fForeign->setColumnWidth(0, 16);
     fForeign->setColumnWidth(ControllerColumn, 120);
     fForeign->setColumnWidth(DescriptionColumn, 200);
@@ -481,26 +284,25 @@ void TfDetektory::MoveRow(int from, int to)
 
 void TfDetektory::ShowProgram(int k)
 {
-    fProgr = k;
     const bool hidden = fData.ProgramCount() == 0 || fData.ProgramHidesTimes(k);
     // Hiding or showing a column lays the grid out again; most switches keep them as they are.
     if (fOwn->isColumnHidden(FirstTimeColumn) != hidden) {
         for (int c = 0; c < TDetectorsData::TimeColumns; ++c)
             fOwn->setColumnHidden(FirstTimeColumn + c, hidden);
     }
-    fOwnModel->RefreshAll();
+    fOwnModel->SetProgram(k);
 }
 
 void TfDetektory::ProgramChosen(int k)
 {
-    if (k == fProgr || k < 0)
+    if (k == Program() || k < 0)
         return;
     // The shown times must be complete before another program's replace them.
     if (!fTimeDelegate->CommitOpenEditor(fOwn).isEmpty()) {
         const QSignalBlocker block(fPrograms);
-        fPrograms->setCurrentIndex(fProgr);
+        fPrograms->setCurrentIndex(Program());
         Questions().error(
-            QStringLiteral("Błąd w czasach - Progr: %1").arg(fData.ProgramName(fProgr)));
+            QStringLiteral("Błąd w czasach - Progr: %1").arg(fData.ProgramName(Program())));
         return;
     }
     ShowProgram(k);
@@ -509,7 +311,8 @@ void TfDetektory::ProgramChosen(int k)
 void TfDetektory::Store()
 {
     if (fData.ProgramCount() > 0 && !fTimeDelegate->CommitOpenEditor(fOwn).isEmpty())
-        throw TError(QStringLiteral("Błąd w czasach - Progr: %1").arg(fData.ProgramName(fProgr)));
+        throw TError(
+            QStringLiteral("Błąd w czasach - Progr: %1").arg(fData.ProgramName(Program())));
     for (QTableView *view : {fOwn, fForeign}) {
         for (TCheckedCellDelegate *delegate : view->findChildren<TCheckedCellDelegate *>()) {
             const QString error = delegate->CommitOpenEditor(view);

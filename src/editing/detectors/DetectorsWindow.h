@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editing/detectors/DetectorsData.h"
+#include "editing/detectors/DetectorsTableModels.h"
 #include "widgets/SaveableForm.h"
 
 class QPushButton;
@@ -14,7 +15,6 @@ class QTableView;
 class TCheckedCellDelegate;
 class TDetectorsQueuesFrame;
 class TDetectorsStatisticsFrame;
-class TColumnTableModel;
 class TReportingPointsFrame;
 
 class TfDetektory : public TSaveableForm
@@ -23,20 +23,20 @@ class TfDetektory : public TSaveableForm
 
 public:
     // Columns of the own grid.
-    static constexpr int PositionColumn = 0;
-    static constexpr int NameColumn = 1;
-    static constexpr int TypeColumn = 2;
-    static constexpr int CountsColumn = 3;
-    static constexpr int NegationColumn = 4;
-    static constexpr int FaultColumn = 5;
-    static constexpr int ExtColumn = 6;
-    static constexpr int LengthColumn = 7;
-    static constexpr int FirstTimeColumn = 8; // O1, P1, N1, ... O5, P5, N5
+    static constexpr int PositionColumn = TOwnDetectorsModel::PositionColumn;
+    static constexpr int NameColumn = TOwnDetectorsModel::NameColumn;
+    static constexpr int TypeColumn = TOwnDetectorsModel::TypeColumn;
+    static constexpr int CountsColumn = TOwnDetectorsModel::CountsColumn;
+    static constexpr int NegationColumn = TOwnDetectorsModel::NegationColumn;
+    static constexpr int FaultColumn = TOwnDetectorsModel::FaultColumn;
+    static constexpr int ExtColumn = TOwnDetectorsModel::ExtColumn;
+    static constexpr int LengthColumn = TOwnDetectorsModel::LengthColumn;
+    static constexpr int FirstTimeColumn = TOwnDetectorsModel::FirstTimeColumn;
     // Columns of the foreign grid.
-    static constexpr int ControllerColumn = 1;
-    static constexpr int DescriptionColumn = 2;
-    static constexpr int NumberColumn = 3;
-    static constexpr int ForeignNameColumn = 4;
+    static constexpr int ControllerColumn = TForeignDetectorsModel::ControllerColumn;
+    static constexpr int DescriptionColumn = TForeignDetectorsModel::DescriptionColumn;
+    static constexpr int NumberColumn = TForeignDetectorsModel::NumberColumn;
+    static constexpr int ForeignNameColumn = TForeignDetectorsModel::NameColumn;
 
     explicit TfDetektory(TProject &project, QWidget *parent = nullptr);
     ~TfDetektory() override;
@@ -52,7 +52,7 @@ public:
     TDetectorsStatisticsFrame *StatisticsFrame() const { return fStatistics; }
     TReportingPointsFrame *PointsFrame() const { return fPoints; }
     // Position in the program list of the program whose times the grid shows.
-    int Program() const { return fProgr; }
+    int Program() const { return fOwnModel->Program(); }
     bool WasStored() const { return fStored; }
 
     void MoveRow(int from, int to);
@@ -60,8 +60,14 @@ public:
     void RemoveForeign();
 
     // Colours of the own grid, also used by its header.
-    static QColor PeriodHeaderColour(int period); // period 0..4
-    static QColor PeriodDataColour(int period);
+    static QColor PeriodHeaderColour(int period) // period 0..4
+    {
+        return TOwnDetectorsModel::PeriodHeaderColour(period);
+    }
+    static QColor PeriodDataColour(int period)
+    {
+        return TOwnDetectorsModel::PeriodDataColour(period);
+    }
 
 protected:
     void Store() override;
@@ -75,11 +81,10 @@ private:
     void ForeignChanged();
 
     TDetectorsData fData;
-    int fProgr = 0;
     bool fStored = false;
     QTabWidget *fPages;
-    TColumnTableModel *fOwnModel = nullptr;
-    TColumnTableModel *fForeignModel = nullptr;
+    TOwnDetectorsModel *fOwnModel = nullptr;
+    TForeignDetectorsModel *fForeignModel = nullptr;
     QTableView *fOwn = nullptr;
     QTableView *fForeign = nullptr;
     QTabBar *fPrograms = nullptr;

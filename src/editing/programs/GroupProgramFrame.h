@@ -98,6 +98,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Each page is built in a file of its own (GroupProgramPhasesPage,
+    // GroupProgramGroupFunctionsPage).
     QWidget *buildPhasePage();
     QWidget *buildGroupPage();
     void Execute(int position);

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -103,7 +104,9 @@ public:
     void HideRefusal();
 
 private:
+    // Each page is built in a file of its own (PhaseGroupPhasesPage, PhaseGroupTransitionsPage).
     QWidget *buildPhasePage();
+    QFormLayout *buildPhaseTexts(QWidget *page);
     QWidget *buildTransitionPage();
     void closeEditors();
     void rebuildTabs();

@@ -1,12 +1,12 @@
 #include "editing/programs/ProgramListWindow.h"
 
 #include "editing/programs/NewProgramDialog.h"
+#include "editing/programs/ProgramListTableModels.h"
 #include "editing/usercode/CodeEditorFrame.h"
 #include "model/Error.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "widgets/CheckedCellWidget.h"
-#include "widgets/ColumnTableModel.h"
 #include "widgets/RefusalNoteWidget.h"
 
 #include <QApplication>
@@ -24,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList CoordinationNames = {QStringLiteral("Brak"),
-                                       QStringLiteral("Przez porty komunikacyjne"),
-                                       QStringLiteral("DCF77 / GPS"), QStringLiteral("Przez WE 1")};
-constexpr int MaxCycle = 250;
 
 class TDialogQuestions final : public TProgramListQuestions
 {
@@ -52,36 +47,6 @@ std::unique_ptr<TProgramListQuestions> &CurrentQuestions()
     static std::unique_ptr<TProgramListQuestions> questions = std::make_unique<TDialogQuestions>();
     return questions;
 }
-
-QVariant Shown(int role, const QVariant &value)
-{
-    return role == Qt::DisplayRole || role == Qt::EditRole ? value : QVariant();
-}
-
-// Cells that are editable in some rows only (the fixed rows' marks, the first schedule row's
-// times).
-class TCellModel : public TColumnTableModel
-{
-public:
-    using TColumnTableModel::TColumnTableModel;
-
-    std::function<bool(int row, int column)> Editable;
-    std::function<QVariant(int section)> RowHeader;
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = TColumnTableModel::flags(index);
-        if (index.isValid() && Editable && !Editable(index.row(), index.column()))
-            f &= ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-        return f;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Vertical && role == Qt::DisplayRole && RowHeader)
-            return RowHeader(section);
-        return TColumnTableModel::headerData(section, orientation, role);
-    }
-};
 
 // A refused name shows the balloon's title above the reason. A typed name is at most ten
 // characters long; a longer one the tool gave (a clone's) stays whole while it is edited.
@@ -151,7 +116,7 @@ public:
                           const QModelIndex &) const override
     {
         auto *spin = new QSpinBox(parent);
-        spin->setRange(0, MaxCycle);
+        spin->setRange(0, TProgramsTableModel::MaxCycle);
         spin->setFrame(false);
         connect(spin, &QSpinBox::valueChanged, spin, [spin] { spin->setProperty("edited", true); });
         return spin;
@@ -266,11 +231,7 @@ SetProgramListQuestions(std::unique_ptr<TProgramListQuestions> questions)
 
 QString TfProgramy::DayName(int day)
 {
-    static const QStringList names = {QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
-                                      QStringLiteral("Środa"),        QStringLiteral("Czwartek"),
-                                      QStringLiteral("Piątek"),       QStringLiteral("Sobota"),
-                                      QStringLiteral("Niedziela")};
-    return names.value(day);
+    return TScheduleTableModel::DayName(day);
 }
 
 TfProgramy::TfProgramy(TProject &project, QWidget *parent)
@@ -298,100 +259,8 @@ TfProgramy::~TfProgramy()
 QWidget *TfProgramy::BuildProgramsArea()
 {
     auto *area = new QWidget(this);
-    QList<TColumnTableModel::TColumn> columns;
-    auto row = [this](int r) -> TProgramListRow & { return fData.Row(r); };
-    columns.append({QStringLiteral("Nr"),
-                    [](int r, int role) { return Shown(role, TProgramListData::Label(r)); },
-                    {}});
-    columns.append({QStringLiteral("ID"),
-                    [row](int r, int role) { return Shown(role, row(r).Numer); },
-                    [row](int r, const QVariant &v, int) {
-                        bool ok = false;
-                        const int value = v.toString().trimmed().toInt(&ok);
-                        if (!ok || row(r).Numer == value)
-                            return false;
-                        row(r).Numer = value;
-                        return true;
-                    }});
-    columns.append({QStringLiteral("Nazwa"),
-                    [row](int r, int role) { return Shown(role, row(r).Nazwa); },
-                    [this, row](int r, const QVariant &v, int) {
-                        const QString name = v.toString();
-                        if (row(r).Nazwa == name || !fData.NameError(r, name).isEmpty())
-                            return false;
-                        row(r).Nazwa = name;
-                        return true;
-                    }});
-    columns.append({QStringLiteral("Typ"),
-                    [this](int r, int role) { return Shown(role, fData.TypeText(r)); },
-                    {}});
-    auto spin = [row](const QString &header, quint8 TProgramListRow::*field) {
-        return TColumnTableModel::TColumn{
-            header, [row, field](int r, int role) { return Shown(role, int(row(r).*field)); },
-            [row, field](int r, const QVariant &v, int) {
-                const int value = v.toInt();
-                if (value < 0 || value > MaxCycle || row(r).*field == value)
-                    return false;
-                row(r).*field = quint8(value);
-                return true;
-            }};
-    };
-    columns.append(spin(QStringLiteral("Cykl"), &TProgramListRow::Cykl));
-    columns.append(spin(QStringLiteral("Offset"), &TProgramListRow::Offset));
-    columns.append(
-        {QStringLiteral("Koordynacja"),
-         [row](int r, int role) -> QVariant {
-             const int value = row(r).Koordynacja;
-             if (role == Qt::EditRole)
-                 return value;
-             // A mode the list does not know is shown by its number and kept.
-             return Shown(role, value < CoordinationNames.size() ? CoordinationNames[value]
-                                                                 : QString::number(value));
-         },
-         [row](int r, const QVariant &v, int) {
-             const int value = v.toInt();
-             if (value < 0 || value >= CoordinationNames.size() || row(r).Koordynacja == value)
-                 return false;
-             row(r).Koordynacja = quint8(value);
-             return true;
-         }});
-    auto mark = [this](const QString &header, bool TProgramListRow::*field,
-                       bool (TProgramListData::*set)(int)) {
-        TColumnTableModel::TColumn column{
-            header,
-            [this, field](int r, int role) -> QVariant {
-                if (role == Qt::CheckStateRole)
-                    return fData.Row(r).*field ? Qt::Checked : Qt::Unchecked;
-                if (role == Qt::TextAlignmentRole)
-                    return int(Qt::AlignCenter);
-                return {};
-            },
-            [this, set](int r, const QVariant &v, int role) {
-                // A mark moves to the clicked row; clicking the marked row keeps it.
-                if (role != Qt::CheckStateRole || v.toInt() != Qt::Checked || !(fData.*set)(r))
-                    return false;
-                fProgramsModel->RefreshAll();
-                return true;
-            }};
-        column.Checkable = true;
-        return column;
-    };
-    columns.append(
-        mark(QStringLiteral("Awaryjny"), &TProgramListRow::Fail, &TProgramListData::SetFail));
-    columns.append(
-        mark(QStringLiteral("SOTU"), &TProgramListRow::SOTU, &TProgramListData::SetSOTU));
-
-    auto *model = new TCellModel([this] { return fData.ProgramCount(); }, columns, this);
-    model->Editable = [this](int r, int c) {
-        if (c == AwaryjnyColumn)
-            return fData.CanMarkFail(r);
-        if (c == SOTUColumn)
-            return fData.CanMarkSOTU(r);
-        return true;
-    };
-    model->RowHeader = [](int) { return QString(); };
-    model->SetEdited([this] { SetAsModified(); });
-    fProgramsModel = model;
+    fProgramsModel = new TProgramsTableModel(fData, this);
+    connect(fProgramsModel, &TProgramsTableModel::edited, this, [this] { SetAsModified(); });
 
     fPrograms = new QTableView(area);
     fPrograms->setObjectName(QStringLiteral("ProgramsGrid"));
@@ -401,26 +270,21 @@ QWidget *TfProgramy::BuildProgramsArea()
     fPrograms->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    fNameDelegate = new TNameCellDelegate(
-        [this](const QModelIndex &index, const QString &text) {
-            return fData.NameError(index.row(), text);
-        },
-        fPrograms);
+    auto refusal = [this](const QModelIndex &index, const QString &text) {
+        return fProgramsModel->Refusal(index.row(), index.column(), text);
+    };
+    fNameDelegate = new TNameCellDelegate(refusal, fPrograms);
     fPrograms->setItemDelegateForColumn(NazwaColumn, fNameDelegate);
-    fNumberDelegate = new TCheckedCellDelegate(
-        [](const QModelIndex &, const QString &text) {
-            bool ok = false;
-            text.trimmed().toInt(&ok);
-            return ok ? QString() : QStringLiteral("Nieprawidłowa wartość: liczba całkowita");
-        },
-        fPrograms);
+    fNumberDelegate = new TCheckedCellDelegate(refusal, fPrograms);
     fPrograms->setItemDelegateForColumn(NumerColumn, fNumberDelegate);
     auto *spinDelegate = new TSpinCellDelegate(fPrograms);
     fPrograms->setItemDelegateForColumn(CyklColumn, spinDelegate);
     fPrograms->setItemDelegateForColumn(OffsetColumn, spinDelegate);
     fPrograms->setItemDelegateForColumn(
         KoordynacjaColumn,
-        new TListCellDelegate([](const QModelIndex &) { return CoordinationNames; }, fPrograms));
+        new TListCellDelegate(
+            [this](const QModelIndex &index) { return fProgramsModel->Choices(index.column()); },
+            fPrograms));
     fPrograms->horizontalHeader()->setSectionResizeMode(KoordynacjaColumn, QHeaderView::Stretch);
     fPrograms->setColumnWidth(NrColumn,
                               fontMetrics().horizontalAdvance(QStringLiteral("PR00")) + 16);
@@ -472,49 +336,8 @@ QWidget *TfProgramy::BuildProgramsArea()
 
 QWidget *TfProgramy::BuildScheduleArea()
 {
-    QList<TColumnTableModel::TColumn> columns;
-    for (int day = 0; day < MaxDni; ++day) {
-        columns.append(
-            {QStringLiteral("GG:MM"),
-             [this, day](int r, int role) -> QVariant {
-                 if (role == Qt::TextAlignmentRole)
-                     return int(Qt::AlignCenter);
-                 return Shown(
-                     role, TProgramListData::TimeText(fData.Schedule(r).fItems[size_t(day)].fTime));
-             },
-             [this, day](int r, const QVariant &v, int) {
-                 const std::optional<double> time = TProgramListData::ParseTime(v.toString());
-                 if (!time ||
-                     TProgramListData::TimeText(fData.Schedule(r).fItems[size_t(day)].fTime) ==
-                         TProgramListData::TimeText(*time))
-                     return false;
-                 return fData.SetScheduleTime(r, day, *time);
-             }});
-        columns.append({QStringLiteral("Program"),
-                        [this, day](int r, int role) -> QVariant {
-                            const int program = fData.Schedule(r).fItems[size_t(day)].fProg;
-                            if (role == Qt::TextAlignmentRole)
-                                return int(Qt::AlignCenter);
-                            if (role == Qt::EditRole)
-                                return program;
-                            return Shown(role, TProgramListData::Label(program));
-                        },
-                        [this, day](int r, const QVariant &v, int) {
-                            const int program = v.toInt();
-                            if (program == fData.Schedule(r).fItems[size_t(day)].fProg)
-                                return false;
-                            const bool set = fData.SetScheduleProgram(r, day, program);
-                            // The last row also sets the next day's first program.
-                            if (set)
-                                fScheduleModel->RefreshAll();
-                            return set;
-                        }});
-    }
-    auto *model = new TCellModel([this] { return fData.ScheduleRowCount(); }, columns, this);
-    model->Editable = [this](int r, int c) { return c % 2 == 1 || fData.IsTimeEditable(r); };
-    model->RowHeader = [](int section) { return QString::number(section + 1); };
-    model->SetEdited([this] { SetAsModified(); });
-    fScheduleModel = model;
+    fScheduleModel = new TScheduleTableModel(fData, this);
+    connect(fScheduleModel, &TScheduleTableModel::edited, this, [this] { SetAsModified(); });
 
     auto *page = new QWidget;
     fSchedule = new QTableView(page);
@@ -528,14 +351,13 @@ QWidget *TfProgramy::BuildScheduleArea()
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     fTimeDelegate = new TTimeCellDelegate(
-        [](const QModelIndex &, const QString &text) {
-            return TProgramListData::ParseTime(text)
-                       ? QString()
-                       : QStringLiteral("Nieprawidłowy czas: GG:MM, 00:00..23:59");
+        [](const QModelIndex &index, const QString &text) {
+            return TScheduleTableModel::Refusal(index.column(), text);
         },
         fSchedule);
     auto *programs = new TListCellDelegate(
-        [this](const QModelIndex &) { return fData.AvailablePrograms(); }, fSchedule);
+        [this](const QModelIndex &index) { return fScheduleModel->Choices(index.column()); },
+        fSchedule);
     const QFontMetrics metrics = fontMetrics();
     int width = 0;
     for (int day = 0; day < MaxDni; ++day)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editing/programs/ProgramListData.h"
+#include "editing/programs/ProgramListTableModels.h"
 #include "widgets/SaveableForm.h"
 
 #include <functional>
@@ -15,7 +16,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class TCheckedCellDelegate;
-class TColumnTableModel;
 class TfrEditor;
 
 // The window's own dialogs ("Nowy program", "Usuwanie programu") are asked through this seam,
@@ -40,19 +40,17 @@ class TfProgramy : public TSaveableForm
 
 public:
     // Columns of the programs table.
-    enum TProgramColumn {
-        NrColumn,
-        NumerColumn,
-        NazwaColumn,
-        TypColumn,
-        CyklColumn,
-        OffsetColumn,
-        KoordynacjaColumn,
-        AwaryjnyColumn,
-        SOTUColumn,
-        ProgramColumnCount
-    };
-    static constexpr int ScheduleColumnCount = 2 * MaxDni; // time and program of every day
+    static constexpr int NrColumn = TProgramsTableModel::NrColumn;
+    static constexpr int NumerColumn = TProgramsTableModel::NumerColumn;
+    static constexpr int NazwaColumn = TProgramsTableModel::NazwaColumn;
+    static constexpr int TypColumn = TProgramsTableModel::TypColumn;
+    static constexpr int CyklColumn = TProgramsTableModel::CyklColumn;
+    static constexpr int OffsetColumn = TProgramsTableModel::OffsetColumn;
+    static constexpr int KoordynacjaColumn = TProgramsTableModel::KoordynacjaColumn;
+    static constexpr int AwaryjnyColumn = TProgramsTableModel::AwaryjnyColumn;
+    static constexpr int SOTUColumn = TProgramsTableModel::SOTUColumn;
+    static constexpr int ProgramColumnCount = TProgramsTableModel::ColumnCount;
+    static constexpr int ScheduleColumnCount = TScheduleTableModel::ColumnCount;
 
     explicit TfProgramy(TProject &project, QWidget *parent = nullptr);
     ~TfProgramy() override;
@@ -98,11 +96,11 @@ private:
     bool fStored = false;
     std::function<void()> fOnStored;
     QTableView *fPrograms = nullptr;
-    TColumnTableModel *fProgramsModel = nullptr;
+    TProgramsTableModel *fProgramsModel = nullptr;
     TCheckedCellDelegate *fNameDelegate = nullptr;
     TCheckedCellDelegate *fNumberDelegate = nullptr;
     QTableView *fSchedule = nullptr;
-    TColumnTableModel *fScheduleModel = nullptr;
+    TScheduleTableModel *fScheduleModel = nullptr;
     TCheckedCellDelegate *fTimeDelegate = nullptr;
     QTabWidget *fPages = nullptr;
     TfrEditor *fScheduleFunctionEditor = nullptr;
