@@ -43,6 +43,7 @@ TProcessRun RunProcess(const QString &program, const QStringList &arguments,
         run.exitCode = process.exitCode();
     }
     run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    if (!options.mergedChannels)
+        run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
