@@ -56,10 +56,10 @@ QDateEdit *makeDate(QWidget *parent)
 } // namespace
 
 TIdProjektu::TIdProjektu(TProject &project, TKreator &kreator, QWidget *parent)
-    : QDialog(parent), fProject(project), fKreator(kreator)
+    : TSaveableForm(project, QStringLiteral("Identyfikacja projektu"), parent), fKreator(kreator)
 {
-    setWindowTitle(QStringLiteral("Identyfikacja projektu"));
-    auto *layout = new QVBoxLayout(this);
+    setSizeGripEnabled(false);
+    QVBoxLayout *layout = ContentLayout();
     auto *groups = new QHBoxLayout;
     layout->addLayout(groups);
 
@@ -70,7 +70,7 @@ TIdProjektu::TIdProjektu(TProject &project, TKreator &kreator, QWidget *parent)
     groups->addWidget(projectBox, 1);
     groups->addWidget(programBox, 1);
 
-    const TIdentification &id = fProject.Identification();
+    const TIdentification &id = Project().Identification();
     for (const TTextField &f : TextFields) {
         QLineEdit *line = addLine(f.program ? programForm : projectForm, QString::fromUtf8(f.label),
                                   (id.*f.get)());
@@ -95,26 +95,13 @@ TIdProjektu::TIdProjektu(TProject &project, TKreator &kreator, QWidget *parent)
         new QLabel(QStringLiteral("Utworzono Velmora v") + id.GetProjVersion().ToString(), this);
     fVersion->setEnabled(false);
 
-    fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                                        QDialogButtonBox::Apply | QDialogButtonBox::Help,
-                                    this);
-    fButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    fButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
-    fButtons->button(QDialogButtonBox::Apply)->setText(QStringLiteral("Zastosuj"));
-    QPushButton *help = fButtons->button(QDialogButtonBox::Help);
+    ApplyButton()->setText(QStringLiteral("Zastosuj"));
+    QPushButton *help = Buttons()->addButton(QDialogButtonBox::Help);
     help->setText(QStringLiteral("Pomoc"));
     // The tool ships no help file yet; a button that opens nothing stays disabled.
     help->setEnabled(false);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(fVersion);
-    bottom->addStretch();
-    bottom->addWidget(fButtons);
-    layout->addLayout(bottom);
-
-    connect(fButtons, &QDialogButtonBox::accepted, this, &TIdProjektu::accept);
-    connect(fButtons, &QDialogButtonBox::rejected, this, &TIdProjektu::reject);
-    connect(fButtons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
-            &TIdProjektu::Apply);
+    ButtonRow()->insertWidget(0, fVersion);
+    ButtonRow()->insertStretch(1);
 
     load();
     resize(760, 480);
@@ -140,7 +127,7 @@ QLineEdit *TIdProjektu::Field(const QString &name) const
 
 void TIdProjektu::load()
 {
-    const TIdentification &id = fProject.Identification();
+    const TIdentification &id = Project().Identification();
     QList<TDateProblem> problems;
     const auto setDate = [&](QDateEdit *edit, const QString &stored, const QString &label) {
         const std::optional<QDate> date = ParseProjectDate(stored);
@@ -161,16 +148,16 @@ void TIdProjektu::load()
 
 void TIdProjektu::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TSaveableForm::showEvent(event);
     if (!fDateMessage.isEmpty() && !fDateMessageShown) {
         fDateMessageShown = true;
         Questions().warning(fDateMessage);
     }
 }
 
-void TIdProjektu::Apply()
+void TIdProjektu::Store()
 {
-    TIdentification &id = fProject.Identification();
+    TIdentification &id = Project().Identification();
     for (int i = 0; i < fLines.size(); ++i)
         (id.*TextFields[i].set)(fLines[i]->text());
     id.SetProjectDate(FormatProjectDate(fProjectDate->date()));
@@ -181,17 +168,11 @@ void TIdProjektu::Apply()
         id.SetNotes(notes.trimmed());
         fShownNotes = notes;
     }
-    fProject.SetIsDirty(true);
+    Project().SetIsDirty(true);
     if (fEdited) {
         SetZmiana(true);
         fEdited = false;
     }
     fKreator.SetAktywneMenu(0);
     fKreator.SetMenu(true);
-}
-
-void TIdProjektu::accept()
-{
-    Apply();
-    QDialog::accept();
 }

@@ -2,25 +2,22 @@
 // the two dates and the notes. Opened as the first guided step and after opening a project.
 #pragma once
 
-#include <QDialog>
+#include "widgets/SaveableForm.h"
 
 class QDateEdit;
-class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class TKreator;
 class TProject;
 
-class TIdProjektu : public QDialog
+class TIdProjektu : public TSaveableForm
 {
     Q_OBJECT
 
 public:
     TIdProjektu(TProject &project, TKreator &kreator, QWidget *parent = nullptr);
 
-    // Stores every field into the project ("Zastosuj", and "OK" before closing).
-    void Apply();
     // The dates that could not be read when the dialog opened ("" when all were fine).
     const QString &DateMessage() const { return fDateMessage; }
 
@@ -28,25 +25,22 @@ public:
     QDateEdit *ProjectDate() const { return fProjectDate; }
     QDateEdit *ProgramDate() const { return fProgramDate; }
     QPlainTextEdit *Notes() const { return fNotes; }
-    QDialogButtonBox *Buttons() const { return fButtons; }
-
-    void accept() override;
 
 protected:
+    // Stores every field into the project ("Zastosuj", and "OK" before closing).
+    void Store() override;
     void showEvent(QShowEvent *event) override;
 
 private:
     QLineEdit *addLine(class QFormLayout *form, const QString &label, const QString &value);
     void load();
 
-    TProject &fProject;
     TKreator &fKreator;
     QList<QLineEdit *> fLines;
     QDateEdit *fProjectDate;
     QDateEdit *fProgramDate;
     QPlainTextEdit *fNotes;
     QLabel *fVersion;
-    QDialogButtonBox *fButtons;
     QString fDateMessage;
     QString fShownNotes;
     bool fDateMessageShown = false;

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -57,23 +56,16 @@ QWidget *pathRow(QLineEdit *edit, bool folder, QWidget *parent)
 
 } // namespace
 
-TfKonfig::TfKonfig(QWidget *parent) : QDialog(parent)
+TfKonfig::TfKonfig(QWidget *parent)
+    : TSaveableForm(QStringLiteral("Konfiguracja programu"), parent, TButtons::OkCancel)
 {
-    setWindowTitle(QStringLiteral("Konfiguracja programu"));
-    auto *layout = new QVBoxLayout(this);
+    setSizeGripEnabled(false);
     fPages = new QTabWidget(this);
-    layout->addWidget(fPages);
+    ContentLayout()->addWidget(fPages);
     fPages->addTab(makeFilesPage(), QStringLiteral("Pliki"));
     fPages->addTab(makeEditorPage(), QStringLiteral("Edytor"));
     fPages->addTab(makePrintPage(), QStringLiteral("Wydruk"));
     fPages->addTab(makeGeneralPage(), QStringLiteral("Ogólne"));
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfKonfig::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TfKonfig::reject);
 
     fillPrinters();
     CzytajIni();
@@ -99,7 +91,7 @@ QWidget *TfKonfig::makeFilesPage()
     // The simulation compiler has no reader yet; it follows at once like every other field
     // does on "OK".
     connect(fSimGcc, &QLineEdit::textChanged, this,
-            [this](const QString &text) { Settings().NativeCompilerPath = text; });
+            [](const QString &text) { Settings().NativeCompilerPath = text; });
     return page;
 }
 
@@ -306,11 +298,5 @@ void TfKonfig::showEvent(QShowEvent *event)
 {
     fillPrinters();
     CzytajIni();
-    QDialog::showEvent(event);
-}
-
-void TfKonfig::accept()
-{
-    PiszIni();
-    QDialog::accept();
+    TSaveableForm::showEvent(event);
 }

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "settings/Settings.h"
-
-#include <QDialog>
+#include "widgets/SaveableForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -15,7 +14,7 @@ class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 
-class TfKonfig : public QDialog
+class TfKonfig : public TSaveableForm
 {
     Q_OBJECT
 
@@ -40,12 +39,11 @@ public:
     QCheckBox *AutoSave() const { return fAutoSave; }
     QSpinBox *AutoSaveTime() const { return fAutoSaveTime; }
 
-    void accept() override;
-
 Q_SIGNALS:
     void settingsChanged();
 
 protected:
+    void Store() override { PiszIni(); }
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -4,27 +4,41 @@
 #include "model/Questions.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSaveableForm::TSaveableForm(TProject &project, const QString &caption, QWidget *parent)
-    : QDialog(parent), fProject(project), fCaption(caption)
+TSaveableForm::TSaveableForm(TProject &project, const QString &caption, QWidget *parent,
+                             TButtons buttons)
+    : TSaveableForm(caption, parent, buttons)
+{
+    fProject = &project;
+}
+
+TSaveableForm::TSaveableForm(const QString &caption, QWidget *parent, TButtons buttons)
+    : QDialog(parent), fProject(nullptr), fCaption(caption)
 {
     setSizeGripEnabled(true);
-    fButtons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    QDialogButtonBox::StandardButtons standard = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    if (buttons == TButtons::OkApplyCancel)
+        standard |= QDialogButtonBox::Apply;
+    fButtons = new QDialogButtonBox(standard, this);
     OkButton()->setText(QStringLiteral("OK"));
     CancelButton()->setText(QStringLiteral("Anuluj"));
-    ApplyButton()->setText(QStringLiteral("&Zastosuj"));
     connect(fButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(fButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ApplyButton(), &QAbstractButton::clicked, this, &TSaveableForm::Apply);
+    if (QAbstractButton *apply = ApplyButton()) {
+        apply->setText(QStringLiteral("&Zastosuj"));
+        connect(apply, &QAbstractButton::clicked, this, &TSaveableForm::Apply);
+    }
 
     auto *layout = new QVBoxLayout(this);
     fContent = new QVBoxLayout;
     fContent->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(fContent, 1);
-    layout->addWidget(fButtons);
+    fButtonRow = new QHBoxLayout;
+    fButtonRow->addWidget(fButtons);
+    layout->addLayout(fButtonRow);
     setWindowTitle(fCaption);
 }
 
@@ -57,6 +71,8 @@ void TSaveableForm::SetAsNotModified()
 
 bool TSaveableForm::Apply()
 {
+    if (!CheckBeforeStore())
+        return false;
     try {
         Store();
     } catch (const TError &error) {
@@ -75,7 +91,7 @@ void TSaveableForm::accept()
 
 void TSaveableForm::reject()
 {
-    if (IsModified() && Questions().ask(CancelQuestion(), TAskButtons::YesNo) != TAnswer::Yes)
+    if (AsksBeforeCancel() && Questions().ask(CancelQuestion(), TAskButtons::YesNo) != TAnswer::Yes)
         return;
     QDialog::reject();
 }
@@ -88,4 +104,43 @@ QString TSaveableForm::CancelQuestion() const
 void TSaveableForm::UpdateCaption()
 {
     setWindowTitle(IsModified() ? fCaption + QStringLiteral(" *") : fCaption);
+}
+
+void TSaveableForm::SetWithoutDefaultButton()
+{
+    fWithoutDefault = true;
+    for (QAbstractButton *button : fButtons->buttons()) {
+        if (auto *push = qobject_cast<QPushButton *>(button))
+            push->setAutoDefault(false);
+    }
+}
+
+void TSaveableForm::FocusContent()
+{
+    // The buttons exist before any content does, so they lead the focus chain and would take
+    // the focus when the window opens; the user starts in the content instead, as in a window
+    // that builds its buttons last.
+    if (focusWidget())
+        return;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !fButtons->isAncestorOf(w) &&
+            w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TSaveableForm::showEvent(QShowEvent *event)
+{
+    FocusContent();
+    QDialog::showEvent(event);
+    // The button box makes its first accepting button the default whenever it is shown, which
+    // happens just before this.
+    if (fWithoutDefault) {
+        for (QAbstractButton *button : fButtons->buttons()) {
+            if (auto *push = qobject_cast<QPushButton *>(button))
+                push->setDefault(false);
+        }
+    }
 }

@@ -1,13 +1,14 @@
-// Base of the modal editing windows that work on a copy of the project's data: the buttons
-// "OK" (store and close), "Zastosuj" (store) and "Anuluj" (close), the caption's marker of
-// unsaved changes, and the question before closing with unsaved changes are the same in every
-// such window and live here.
+// Base of the modal editing windows that work on a copy of the project's data (or of the tool's
+// settings): the buttons "OK" (store and close), "Zastosuj" (store) and "Anuluj" (close), the
+// caption's marker of unsaved changes, and the question before closing with unsaved changes are
+// the same in every such window and live here.
 #pragma once
 
 #include <QDialog>
 
 class QAbstractButton;
 class QDialogButtonBox;
+class QHBoxLayout;
 class QVBoxLayout;
 class TProject;
 
@@ -16,8 +17,15 @@ class TSaveableForm : public QDialog
     Q_OBJECT
 
 public:
+    // Windows whose every store closes them offer no "Zastosuj".
+    enum class TButtons { OkApplyCancel, OkCancel };
+
     // The caption is the window's own text, followed by " *" while it holds unsaved changes.
-    TSaveableForm(TProject &project, const QString &caption, QWidget *parent = nullptr);
+    TSaveableForm(TProject &project, const QString &caption, QWidget *parent = nullptr,
+                  TButtons buttons = TButtons::OkApplyCancel);
+    // A window over the tool's own settings, which has no project to offer.
+    TSaveableForm(const QString &caption, QWidget *parent = nullptr,
+                  TButtons buttons = TButtons::OkApplyCancel);
 
     // Stores the copy into the model; false (after showing the error) when it was refused, and
     // then the window keeps the user's entries.
@@ -27,29 +35,51 @@ public:
     void SetAsNotModified();
 
     QAbstractButton *OkButton() const;
+    // Null in a window without "Zastosuj".
     QAbstractButton *ApplyButton() const;
     QAbstractButton *CancelButton() const;
+    QDialogButtonBox *Buttons() const { return fButtons; }
 
     void accept() override;
     void reject() override;
 
 protected:
+    // Checks the copy before anything is stored; false (after showing why) keeps the window
+    // open and the model untouched. For checks that show more than one message.
+    virtual bool CheckBeforeStore() { return true; }
     // Writes the copy into the model; throws TError, storing nothing, when it is refused.
     virtual void Store() = 0;
+    // Whether "Anuluj" asks before closing: by default only when there is something to lose.
+    virtual bool AsksBeforeCancel() const { return IsModified(); }
     // The question asked before closing with unsaved changes.
     virtual QString CancelQuestion() const;
     // Where a subclass puts its content, above the buttons.
     QVBoxLayout *ContentLayout() const { return fContent; }
-    TProject &Project() const { return fProject; }
+    // The row of the buttons, for a note beside them.
+    QHBoxLayout *ButtonRow() const { return fButtonRow; }
+    // Only for a window over the project.
+    TProject &Project() const
+    {
+        Q_ASSERT(fProject);
+        return *fProject;
+    }
     // Shows or drops the marker; subclasses whose pages keep their own flags call it when a
     // page reports a change.
     void UpdateCaption();
-    QDialogButtonBox *Buttons() const { return fButtons; }
+    // For windows whose pages take Enter themselves (code editors): no button is the default,
+    // so Enter never closes the window.
+    void SetWithoutDefaultButton();
+
+    void showEvent(QShowEvent *event) override;
 
 private:
-    TProject &fProject;
+    void FocusContent();
+
+    TProject *fProject;
     QString fCaption;
     bool fModified = false;
+    bool fWithoutDefault = false;
     QVBoxLayout *fContent;
+    QHBoxLayout *fButtonRow;
     QDialogButtonBox *fButtons;
 };

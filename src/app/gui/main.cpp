@@ -3,15 +3,14 @@
 // line opens at once. On exit the main window goes (and with it the console link) before the
 // working folder is removed.
 #include "editing/programs/ProgramFrames.h"
-#include "editing/usercode/ConditionEditorDialog.h"
 #include "model/Error.h"
 #include "model/Questions.h"
 #include "settings/Settings.h"
+#include "shell/DesktopEditorServices.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxDialog.h"
 #include "shell/StartUp.h"
 #include "shell/WorkFolder.h"
-#include "widgets/UserCodeEditing.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -55,10 +54,9 @@ int main(int argc, char *argv[])
     StartWithNewProject();
     SetQuestions(std::make_unique<TMessageBoxQuestions>());
     SetFileChooser(std::make_unique<TProjectFileDialogs>());
-    // Windows that edit a text in the user notation open it in "Edytor warunków".
-    SetUserCodeEditor([](QWidget *parent, int kind, QString &text) {
-        return TfEditor::Execute(parent, kind == UserCode_Condition ? ekWarunek : ekKod, text);
-    });
+    // Texts in the user notation open in "Edytor warunków", detectors are chosen in "Wybierz
+    // detektory", compiler errors show in their window.
+    SetEditorServices(std::make_unique<TDesktopEditorServices>());
     // "Kreator programów" edits every program kind that has an editor frame.
     InstallProgramFrames();
 

@@ -5,7 +5,7 @@
 #include "model/Names.h"
 #include "model/Project.h"
 #include "widgets/CheckedCellWidget.h"
-#include "widgets/UserCodeEditing.h"
+#include "widgets/EditorServices.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
@@ -172,7 +172,7 @@ void TOuts24VWindow::UpdateDriverButton()
     bool enabled = false;
     if (row >= 0 && row < fData.Count()) {
         const int type = fData.Output(row).TypWyjscia;
-        enabled = type == 1 || ((type == 2 || type == 3) && HasUserCodeEditor());
+        enabled = type == 1 || ((type == 2 || type == 3) && EditorServices().CanEditUserCode());
     }
     fDriver->setEnabled(enabled);
 }
@@ -187,9 +187,10 @@ void TOuts24VWindow::EditDriver(int row)
         if (dialog.exec() != QDialog::Accepted)
             return;
         fData.SetLamp(row, dialog.Typ(), dialog.Grupa(), dialog.Detektor());
-    } else if ((output.TypWyjscia == 2 || output.TypWyjscia == 3) && HasUserCodeEditor()) {
+    } else if ((output.TypWyjscia == 2 || output.TypWyjscia == 3) &&
+               EditorServices().CanEditUserCode()) {
         QString text = AnsiToText(output.Funkcja);
-        if (!UserCodeEditor()(this, UserCode_Output24V, text))
+        if (!EditorServices().EditUserCode(this, TUserCodeKind::Function, text))
             return;
         fData.SetFunction(row, text);
     } else {

@@ -2,6 +2,7 @@
 
 #include "editing/groups/GroupsGridWidget.h"
 #include "model/Error.h"
+#include "model/Project.h"
 #include "model/Questions.h"
 
 #include <QApplication>
@@ -13,10 +14,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfGrupy::TfGrupy(QWidget *parent) : QDialog(parent)
+TfGrupy::TfGrupy(QWidget *parent)
+    : TSaveableForm(GetCurrentProject(), QStringLiteral("Grupy sygnalizacyjne"), parent)
 {
-    setWindowTitle(QStringLiteral("Grupy sygnalizacyjne"));
-    setSizeGripEnabled(true);
     fData.Load();
 
     fOwn = new TGroupsGrid(fData);
@@ -44,18 +44,7 @@ TfGrupy::TfGrupy(QWidget *parent) : QDialog(parent)
     fPages->addTab(foreignPage, QStringLiteral("Grupy obce"));
     connect(fPages, &QTabWidget::currentChanged, this, &TfGrupy::PageChanging);
 
-    fButtons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    CancelButton()->setText(QStringLiteral("Anuluj"));
-    ApplyButton()->setText(QStringLiteral("&Zastosuj"));
-    connect(fButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(fButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ApplyButton(), &QAbstractButton::clicked, this, &TfGrupy::SaveAll);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fPages, 1);
-    layout->addWidget(fButtons);
+    ContentLayout()->addWidget(fPages, 1);
     UpdateForeignState();
 
     // Wide enough for every column, as far as the screen allows.
@@ -63,7 +52,7 @@ TfGrupy::TfGrupy(QWidget *parent) : QDialog(parent)
                fOwn->horizontalHeader()->sizeHint().height() +
                    qMin(16, qMax(8, fData.GroupCount())) *
                        fOwn->verticalHeader()->defaultSectionSize() +
-                   fButtons->sizeHint().height() + 90);
+                   Buttons()->sizeHint().height() + 90);
     if (const QScreen *screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     resize(size);
@@ -73,21 +62,6 @@ TfGrupy::~TfGrupy()
 {
     // The pages read the working copy, which is gone before QWidget deletes children.
     delete fPages;
-}
-
-QAbstractButton *TfGrupy::OkButton() const
-{
-    return fButtons->button(QDialogButtonBox::Ok);
-}
-
-QAbstractButton *TfGrupy::ApplyButton() const
-{
-    return fButtons->button(QDialogButtonBox::Apply);
-}
-
-QAbstractButton *TfGrupy::CancelButton() const
-{
-    return fButtons->button(QDialogButtonBox::Cancel);
 }
 
 void TfGrupy::CommitEdits()
@@ -104,32 +78,18 @@ void TfGrupy::Reload()
     UpdateForeignState();
 }
 
-bool TfGrupy::SaveAll()
+void TfGrupy::Store()
 {
     CommitEdits();
-    try {
-        fData.Store();
-    } catch (const TError &error) {
-        Questions().error(error.message());
-        return false;
-    }
+    fData.Store();
     fStored = true;
     // The grids show what was stored (the foreign groups in their stored order).
     Reload();
-    return true;
 }
 
-void TfGrupy::accept()
+QString TfGrupy::CancelQuestion() const
 {
-    if (SaveAll())
-        QDialog::accept();
-}
-
-void TfGrupy::reject()
-{
-    if (Questions().ask(QStringLiteral("Anulować wprowadzone zmiany ?"), TAskButtons::YesNo) ==
-        TAnswer::Yes)
-        QDialog::reject();
+    return QStringLiteral("Anulować wprowadzone zmiany ?");
 }
 
 void TfGrupy::PageChanging(int index)

@@ -3,17 +3,14 @@
 #pragma once
 
 #include "editing/groups/GroupsData.h"
+#include "widgets/SaveableForm.h"
 
-#include <QDialog>
-
-class QAbstractButton;
-class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
 class TForeignGroupsGrid;
 class TGroupsGrid;
 
-class TfGrupy : public QDialog
+class TfGrupy : public TSaveableForm
 {
     Q_OBJECT
 
@@ -21,8 +18,6 @@ public:
     explicit TfGrupy(QWidget *parent = nullptr);
     ~TfGrupy() override;
 
-    // Stores both tables; false (after showing the error) when a check refused them.
-    bool SaveAll();
     // Whether a store succeeded since the window opened.
     bool Stored() const { return fStored; }
 
@@ -33,12 +28,12 @@ public:
     QPushButton *AddButton() const { return fAdd; }
     QPushButton *InsertButton() const { return fInsert; }
     QPushButton *RemoveButton() const { return fRemove; }
-    QAbstractButton *OkButton() const;
-    QAbstractButton *ApplyButton() const;
-    QAbstractButton *CancelButton() const;
 
-    void accept() override;
-    void reject() override;
+protected:
+    void Store() override;
+    // The window has always asked, changes or not.
+    bool AsksBeforeCancel() const override { return true; }
+    QString CancelQuestion() const override;
 
 private:
     void Reload();
@@ -55,7 +50,6 @@ private:
     QPushButton *fAdd;
     QPushButton *fInsert;
     QPushButton *fRemove;
-    QDialogButtonBox *fButtons;
     int fPage = 0;
     bool fStored = false;
 };

@@ -1,9 +1,7 @@
 #include "editing/groups/IntergreenMatrixWindow.h"
 
 #include "editing/groups/IntergreenMatrixWidget.h"
-#include "model/Error.h"
 #include "model/Project.h"
-#include "model/Questions.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -19,24 +17,14 @@ const QString Caption = QStringLiteral("Tablica minimalnych czasów międzyzielo
 TIntergreenMatrixBaseWindow::TIntergreenMatrixBaseWindow(TProject &project, QWidget *owner,
                                                          const TIntergreenMatrix &matrix,
                                                          TIntergreenKind kind)
-    : QDialog(owner), fProject(project), fMatrix(matrix)
+    : TSaveableForm(project, Caption, owner, TButtons::OkCancel), fMatrix(matrix)
 {
-    setWindowTitle(Caption);
-    setSizeGripEnabled(true);
     fGroups.Load(fMatrix.Size());
     fGrid = new TIntergreenMatrixView(fMatrix, fGroups, kind, this);
-    fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    CancelButton()->setText(QStringLiteral("Anuluj"));
-    connect(fButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(fButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fGrid, 1);
-    layout->addWidget(fButtons);
+    ContentLayout()->addWidget(fGrid, 1);
 
     // As large as the whole matrix, as far as the screen allows.
-    QSize size = fGrid->FullSize() + QSize(24, fButtons->sizeHint().height() + 30);
+    QSize size = fGrid->FullSize() + QSize(24, Buttons()->sizeHint().height() + 30);
     size = size.expandedTo(QSize(420, 300));
     if (const QScreen *screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
@@ -56,25 +44,9 @@ void TIntergreenMatrixBaseWindow::SetMatrix(const TIntergreenMatrix &matrix)
     fGrid->Rebuild();
 }
 
-QAbstractButton *TIntergreenMatrixBaseWindow::OkButton() const
-{
-    return fButtons->button(QDialogButtonBox::Ok);
-}
-
-QAbstractButton *TIntergreenMatrixBaseWindow::CancelButton() const
-{
-    return fButtons->button(QDialogButtonBox::Cancel);
-}
-
-void TIntergreenMatrixBaseWindow::OkButtonClick()
+void TIntergreenMatrixBaseWindow::Store()
 {
     fGrid->CommitEdit();
-}
-
-void TIntergreenMatrixBaseWindow::accept()
-{
-    OkButtonClick();
-    QDialog::accept();
 }
 
 TIntergreenMatrixWindow::TIntergreenMatrixWindow(TProject &project, QWidget *owner)
@@ -96,20 +68,14 @@ void TIntergreenMatrixWindow::Korekta()
         fIntergreenCorMatrix = correction.Matrix();
 }
 
-void TIntergreenMatrixWindow::accept()
+void TIntergreenMatrixWindow::Store()
 {
-    OkButtonClick();
+    TIntergreenMatrixBaseWindow::Store();
     TIntergreenData data;
     data.Load(Project());
     data.Base() = Matrix();
     data.Correction() = fIntergreenCorMatrix;
-    try {
-        data.Store(Project());
-    } catch (const TError &error) {
-        Questions().error(error.message());
-        return;
-    }
-    QDialog::accept();
+    data.Store(Project());
 }
 
 bool ShowIntergreenMatrixWindow(QWidget *parent)

@@ -4,16 +4,12 @@
 #pragma once
 
 #include "editing/groups/IntergreenData.h"
+#include "widgets/SaveableForm.h"
 
-#include <QDialog>
-
-class QAbstractButton;
-class QDialogButtonBox;
 class QPushButton;
 class TIntergreenMatrixView;
-class TProject;
 
-class TIntergreenMatrixBaseWindow : public QDialog
+class TIntergreenMatrixBaseWindow : public TSaveableForm
 {
     Q_OBJECT
 
@@ -28,23 +24,15 @@ public:
     const TIntergreenMatrix &Matrix() const { return fMatrix; }
 
     TIntergreenMatrixView *MatrixGrid() const { return fGrid; }
-    QAbstractButton *OkButton() const;
-    QAbstractButton *CancelButton() const;
-
-    void accept() override;
 
 protected:
-    // Ends an edit in progress so that its value is in the matrix.
-    void OkButtonClick();
-    QDialogButtonBox *Buttons() const { return fButtons; }
-    TProject &Project() const { return fProject; }
+    // Ends an edit in progress so that its value is in the matrix, which the opener takes.
+    void Store() override;
 
 private:
-    TProject &fProject;
     TIntergreenMatrix fMatrix;
     TIntergreenGroups fGroups;
     TIntergreenMatrixView *fGrid;
-    QDialogButtonBox *fButtons;
 };
 
 class TIntergreenMatrixWindow : public TIntergreenMatrixBaseWindow
@@ -59,8 +47,9 @@ public:
     // "Korekta": the correction in its own window; its "OK" keeps what was edited there.
     void Korekta();
 
-    // Checks both matrices; stores them and closes, or shows the error and stays open.
-    void accept() override;
+protected:
+    // Checks both matrices and stores them; throws when either is refused.
+    void Store() override;
 
 private:
     TIntergreenMatrix fIntergreenCorMatrix;

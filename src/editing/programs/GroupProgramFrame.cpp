@@ -1,7 +1,5 @@
 #include "editing/programs/GroupProgramFrame.h"
 
-#include "editing/detectors/DetectorsSelectorDialog.h"
-#include "generation/CompilerErrorsWindow.h"
 #include "generation/Precompiler.h"
 #include "model/AnsiText.h"
 #include "model/Error.h"
@@ -9,6 +7,7 @@
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "widgets/EditorServices.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -23,61 +22,6 @@ namespace GPE = GroupProgramEditing;
 
 const QString TfrFazy::Caption = QStringLiteral("Kreator faz");
 const QString TfrFazy::TooManyPhases = QStringLiteral("Maksymalna ilość faz to 32");
-
-namespace {
-
-TfrFazy::TErrorsView &errorsView()
-{
-    static TfrFazy::TErrorsView view = [](const QString &caption, const TAnsiString &output,
-                                          const QString &message, QWidget *parent) {
-        TfKompErr::Execute(caption, output, message, parent);
-    };
-    return view;
-}
-
-TfrFazy::TDetectorsChooser &detectorsChooser()
-{
-    static TfrFazy::TDetectorsChooser chooser = [](QWidget *parent, const QStringList &available,
-                                                   QStringList &chosen) {
-        TDetectorsSelector selector(available, chosen, parent);
-        if (selector.exec() != QDialog::Accepted)
-            return false;
-        chosen = selector.GetSelectedDetectors();
-        return true;
-    };
-    return chooser;
-}
-
-TfrFazy::TTextEditor &textEditor()
-{
-    static TfrFazy::TTextEditor editor = [](QWidget *parent, TEditorKind kind, QString &text) {
-        return TfEditor::Execute(parent, kind, text);
-    };
-    return editor;
-}
-
-} // namespace
-
-TfrFazy::TErrorsView TfrFazy::SetErrorsView(TErrorsView view)
-{
-    TErrorsView previous = std::move(errorsView());
-    errorsView() = std::move(view);
-    return previous;
-}
-
-TfrFazy::TDetectorsChooser TfrFazy::SetDetectorsChooser(TDetectorsChooser chooser)
-{
-    TDetectorsChooser previous = std::move(detectorsChooser());
-    detectorsChooser() = std::move(chooser);
-    return previous;
-}
-
-TfrFazy::TTextEditor TfrFazy::SetTextEditor(TTextEditor editor)
-{
-    TTextEditor previous = std::move(textEditor());
-    textEditor() = std::move(editor);
-    return previous;
-}
 
 TfrFazy::TfrFazy(QWidget *parent, TProject *project, TProgramGrupowy *program, int position)
     : TProgramEditorFrame(parent, project, program), pr(program)
@@ -128,7 +72,7 @@ void TfrFazy::EditChoice(int row)
     if (!item)
         return;
     QString text = item->text();
-    if (textEditor()(this, ekWarunek, text)) {
+    if (EditorServices().EditUserCode(this, TUserCodeKind::Condition, text)) {
         item->setText(text);
         item->setToolTip(text);
     }
@@ -139,7 +83,7 @@ void TfrFazy::EditChoice(int row)
 void TfrFazy::EditText(QPlainTextEdit *field, TEditorKind kind)
 {
     QString text = field->toPlainText();
-    if (textEditor()(this, kind, text))
+    if (EditorServices().EditUserCode(this, UserCodeKind(kind), text))
         field->setPlainText(text);
     markChanged();
 }
@@ -150,7 +94,7 @@ void TfrFazy::EditPeriodText(int row, int column)
     if (!item)
         return;
     QString text = item->text();
-    if (textEditor()(this, ekWarunek, text))
+    if (EditorServices().EditUserCode(this, TUserCodeKind::Condition, text))
         item->setText(text);
     markChanged();
 }
@@ -167,7 +111,7 @@ bool TfrFazy::CheckText(const QString &name, TEditorKind kind, const TAnsiString
     }
     if (output.isEmpty())
         return true;
-    errorsView()(Caption, output, message, this);
+    EditorServices().ShowCompilerErrors(this, Caption, output, message);
     return false;
 }
 
@@ -187,7 +131,7 @@ void TfrFazy::ChooseDetectors()
     for (int i = 0; i < fDetectors->count(); ++i)
         chosen << fDetectors->item(i)->text();
     const QStringList available = GPE::AvailableDetectors(chosen);
-    if (!detectorsChooser()(this, available, chosen))
+    if (!EditorServices().ChooseDetectors(this, available, chosen))
         return;
     if (chosen.size() > GPE::MaxCoupledDetectors) {
         Questions().error(GPE::TooManyDetectors);

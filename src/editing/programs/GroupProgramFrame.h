@@ -49,17 +49,6 @@ public:
     // "Detektory sprzężone": the dual-list chooser, refusing more than 32.
     void ChooseDetectors();
 
-    // Seams the tests answer: how compiler errors are shown (TfKompErr), how coupled detectors
-    // are chosen ("Wybierz detektory") and how a text is edited ("Edytor warunków"). Each
-    // setter returns the previous one.
-    using TErrorsView = TfEditor::TErrorsView;
-    static TErrorsView SetErrorsView(TErrorsView view);
-    using TDetectorsChooser =
-        std::function<bool(QWidget *parent, const QStringList &available, QStringList &chosen)>;
-    static TDetectorsChooser SetDetectorsChooser(TDetectorsChooser chooser);
-    using TTextEditor = std::function<bool(QWidget *parent, TEditorKind kind, QString &text)>;
-    static TTextEditor SetTextEditor(TTextEditor editor);
-
     // Columns of the periods grid.
     enum { ColLetter, ColLabel, ColT, ColFDet, ColFDetEdit, ColFZak, ColFZakEdit, PeriodColumns };
     // Columns of the choices grid.

@@ -1,15 +1,14 @@
 #include "editing/programs/PhaseGroupProgramFrame.h"
 
-#include "editing/detectors/DetectorsSelectorDialog.h"
 #include "editing/programs/PhaseGroupEditing.h"
 #include "editing/programs/PhaseGroupPhaseFields.h"
 #include "editing/programs/PhaseTransitionGrid.h"
-#include "editing/usercode/ConditionEditorDialog.h"
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
 #include "transitions/TransitionBuilder.h"
+#include "widgets/EditorServices.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -30,28 +29,6 @@
 using namespace PhaseGroupEditing;
 
 namespace {
-
-TProgFazFrame::TConditionEditor &conditionEditor()
-{
-    static TProgFazFrame::TConditionEditor editor = [](QWidget *parent, TAnsiString &text) {
-        return TfEditor::Execute(parent, ekWarunek, text);
-    };
-    return editor;
-}
-
-TProgFazFrame::TDetectorsChooser &detectorsChooser()
-{
-    static TProgFazFrame::TDetectorsChooser chooser =
-        [](QWidget *parent, const QStringList &available, const QStringList &chosen,
-           QStringList &result) {
-            TDetectorsSelector dialog(available, chosen, parent);
-            if (dialog.exec() != QDialog::Accepted)
-                return false;
-            result = dialog.GetSelectedDetectors();
-            return true;
-        };
-    return chooser;
-}
 
 // Texts of the program are 8-bit: a character they cannot hold is not taken.
 class TAnsiValidator : public QValidator
@@ -86,16 +63,6 @@ protected:
 };
 
 } // namespace
-
-TProgFazFrame::TConditionEditor TProgFazFrame::SetConditionEditor(TConditionEditor editor)
-{
-    return std::exchange(conditionEditor(), std::move(editor));
-}
-
-TProgFazFrame::TDetectorsChooser TProgFazFrame::SetDetectorsChooser(TDetectorsChooser chooser)
-{
-    return std::exchange(detectorsChooser(), std::move(chooser));
-}
 
 TProgFazFrame::TProgFazFrame(QWidget *parent, TProject &project, TProgram &program)
     : TProgramEditorFrame(parent, &project, &program),
@@ -176,7 +143,8 @@ QFormLayout *TProgFazFrame::buildPhaseTexts(QWidget *page)
         more->setFixedWidth(28);
         connect(more, &QPushButton::clicked, this, [this, i, field, fieldOf] {
             TAnsiString text = fieldOf(i);
-            if (!conditionEditor()(this, text) || text == fieldOf(i))
+            if (!EditorServices().EditAnsiUserCode(this, TUserCodeKind::Condition, text) ||
+                text == fieldOf(i))
                 return;
             fieldOf(i) = text;
             field->setText(AnsiToText(text));
@@ -259,7 +227,8 @@ void TProgFazFrame::EditCondition(int row)
         return;
     TWybory &choices = fProgram->Fazy[fCurrentPhase].Wybor;
     TAnsiString text = choices[row].Warunek;
-    if (!conditionEditor()(this, text) || text == choices[row].Warunek)
+    if (!EditorServices().EditAnsiUserCode(this, TUserCodeKind::Condition, text) ||
+        text == choices[row].Warunek)
         return;
     SetConditionText(choices, row, text);
     SetHasChange(true);
@@ -270,8 +239,8 @@ void TProgFazFrame::ChooseDetectors()
 {
     TFazyFaza &phase = fProgram->Fazy[fCurrentPhase];
     const QStringList chosen = PhaseDetectors(phase);
-    QStringList result;
-    if (!detectorsChooser()(this, NamedDetectors(), chosen, result))
+    QStringList result = chosen;
+    if (!EditorServices().ChooseDetectors(this, NamedDetectors(), result))
         return;
     if (!SetPhaseDetectors(phase, result)) {
         Questions().warning(TooManyDetectors);

@@ -46,15 +46,6 @@ public:
     TProgFazFrame(QWidget *parent, TProject &project, TProgram &program);
     ~TProgFazFrame() override;
 
-    // How the "..." buttons edit a condition text (the condition editor by default) and how the
-    // detectors of a phase are chosen ("Wybierz detektory" by default). Tests install their
-    // own and get the previous one back.
-    using TConditionEditor = std::function<bool(QWidget *parent, TAnsiString &text)>;
-    static TConditionEditor SetConditionEditor(TConditionEditor editor);
-    using TDetectorsChooser = std::function<bool(QWidget *parent, const QStringList &available,
-                                                 const QStringList &chosen, QStringList &result)>;
-    static TDetectorsChooser SetDetectorsChooser(TDetectorsChooser chooser);
-
     TProgramFazowoGrupowy &Program() const { return *fProgram; }
     int CurrentPhase() const { return fCurrentPhase; }
     int DestPhase() const { return fDestPhase; }

@@ -3,7 +3,6 @@
 #include "editing/usercode/CodeEditorFrame.h"
 #include "editing/usercode/NotationHelpDialog.h"
 #include "editing/usercode/NotationWords.h"
-#include "generation/CompilerErrorsWindow.h"
 #include "generation/Precompiler.h"
 #include "model/Error.h"
 #include "model/Questions.h"
@@ -18,27 +17,11 @@ const QString TfEditor::Caption = QStringLiteral("Edytor warunków");
 
 namespace {
 
-TfEditor::TErrorsView &errorsView()
-{
-    static TfEditor::TErrorsView view = [](const QString &caption, const TAnsiString &output,
-                                           const QString &message, QWidget *parent) {
-        TfKompErr::Execute(caption, output, message, parent);
-    };
-    return view;
-}
-
 // The function name the check compiles the text under.
 const QString CheckedFunction = QStringLiteral("Funkcja");
 const QString FunctionError = QStringLiteral("Błąd w funkcji");
 
 } // namespace
-
-TfEditor::TErrorsView TfEditor::SetErrorsView(TErrorsView view)
-{
-    TErrorsView previous = std::move(errorsView());
-    errorsView() = std::move(view);
-    return previous;
-}
 
 TfEditor::TfEditor(TEditorKind kind, QWidget *parent) : QDialog(parent), fKind(kind)
 {
@@ -108,7 +91,7 @@ bool TfEditor::check(bool onlyIfAlways)
     }
     if (output.isEmpty())
         return true;
-    errorsView()(Caption, output, FunctionError, this);
+    EditorServices().ShowCompilerErrors(this, Caption, output, FunctionError);
     return false;
 }
 

@@ -1,19 +1,28 @@
 // "Edytor warunków": the modal window in which every condition, action and function text of a
 // project is edited. The "..." buttons of the program editors, the variables page and the 24 V
-// outputs window open it through TfEditor::Execute.
+// outputs window open it through the editor services, which the desktop program points here.
 #pragma once
 
 #include "model/AnsiText.h"
+#include "widgets/EditorServices.h"
 
 #include <QDialog>
-
-#include <functional>
 
 class QPushButton;
 class TfrEditor;
 
 // What the edited text is; the syntax check treats both alike.
 enum TEditorKind { ekKod = 0, ekWarunek = 1 };
+
+// The editor services name the two kinds on their own, below this editor.
+inline TUserCodeKind UserCodeKind(TEditorKind kind)
+{
+    return kind == ekWarunek ? TUserCodeKind::Condition : TUserCodeKind::Function;
+}
+inline TEditorKind EditorKind(TUserCodeKind kind)
+{
+    return kind == TUserCodeKind::Condition ? ekWarunek : ekKod;
+}
 
 class TfEditor : public QDialog
 {
@@ -46,12 +55,6 @@ public:
     QPushButton *OkButton() const { return fOk; }
     QPushButton *CancelButton() const { return fCancel; }
     QPushButton *HelpButton() const { return fHelp; }
-
-    // How compiler errors are shown: TfKompErr by default. Tests install their own and get the
-    // previous one back.
-    using TErrorsView = std::function<void(const QString &caption, const TAnsiString &output,
-                                           const QString &message, QWidget *parent)>;
-    static TErrorsView SetErrorsView(TErrorsView view);
 
     static const QString Caption;
 

@@ -2,6 +2,7 @@
 
 #include "model/Error.h"
 #include "model/Questions.h"
+#include "widgets/EditorServices.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -21,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TfrZmienneGlob::TFunctionEditor &functionEditor()
-{
-    static TfrZmienneGlob::TFunctionEditor editor = [](QWidget *parent, TEditorKind kind,
-                                                       QString &text) {
-        return TfEditor::Execute(parent, kind, text);
-    };
-    return editor;
-}
 
 // The editor of one column: free text, a number, or a choice from a list. A name column checks
 // what was typed before it is taken; a refused entry is shown under the cell and stays in edit.
@@ -167,13 +159,6 @@ void setFieldText(QPlainTextEdit *field, const QString &text)
 }
 
 } // namespace
-
-TfrZmienneGlob::TFunctionEditor TfrZmienneGlob::SetFunctionEditor(TFunctionEditor editor)
-{
-    TFunctionEditor previous = std::move(functionEditor());
-    functionEditor() = std::move(editor);
-    return previous;
-}
 
 int TfrZmienneGlob::NameColumn(TGrid grid)
 {
@@ -470,7 +455,7 @@ void TfrZmienneGlob::EditFunction(TFunction function)
     bool accepted = false;
     try {
         TVariableTablesSwap swap(CurrentPage());
-        accepted = functionEditor()(this, ekKod, text);
+        accepted = EditorServices().EditUserCode(this, TUserCodeKind::Function, text);
     } catch (const TError &e) {
         Questions().error(e.message());
     } catch (const std::exception &e) {

@@ -4,7 +4,6 @@
 // copy's.
 #pragma once
 
-#include "editing/usercode/ConditionEditorDialog.h"
 #include "editing/usercode/ProgramEditorFrame.h"
 #include "editing/usercode/VariablesPage.h"
 #include "widgets/RefusalNoteWidget.h"
@@ -39,8 +38,8 @@ public:
     // The buttons' work.
     void AddRow(TGrid grid);
     void RemoveRow(TGrid grid);
-    // "...": edits the function text in "Edytor warunków" with the page's variables in the
-    // tables, so that the completion offers them.
+    // "...": edits the function text in "Edytor warunków" (through the editor services) with
+    // the page's variables in the tables, so that the completion offers them.
     void EditFunction(TFunction function);
 
     QTabWidget *Tabs() const { return fTabs; }
@@ -53,11 +52,6 @@ public:
     QFrame *RefusalNote() const { return fRefusal; }
     QString RefusalTitle() const;
     QString RefusalText() const;
-
-    // How a function text is edited: TfEditor::Execute by default. Tests install their own and
-    // get the previous one back.
-    using TFunctionEditor = std::function<bool(QWidget *parent, TEditorKind kind, QString &text)>;
-    static TFunctionEditor SetFunctionEditor(TFunctionEditor editor);
 
     // Shows a refused cell's message; used by the cells' editors.
     void ShowRefusal(const QString &message, const QRect &cell, QWidget *view);

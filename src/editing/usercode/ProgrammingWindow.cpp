@@ -9,20 +9,20 @@
 #include "model/Questions.h"
 #include "model/Tables.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 const QString TfProgramowanie::Caption = QStringLiteral("Kreator programów");
 
 TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSaved, QWidget *parent)
-    : QDialog(parent), fProject(project), fOnSaved(std::move(onSaved))
+    : TSaveableForm(project, Caption, parent, TButtons::OkCancel), fOnSaved(std::move(onSaved))
 {
-    setWindowTitle(Caption);
+    setSizeGripEnabled(false);
+    // The code editors on the pages take Enter for themselves.
+    SetWithoutDefaultButton();
     fPages = new QTabWidget(this);
 
-    auto *variables = new TfrZmienneGlob(fPages, &fProject);
+    auto *variables = new TfrZmienneGlob(fPages, &project);
     variables->Execute();
     fFrames.push_back(variables);
     fPages->addTab(variables, QStringLiteral("[Zmienne globalne]"));
@@ -35,9 +35,9 @@ TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSave
         TProgram &copy = *fCopies.back();
         TProgramEditorFrame *frame = nullptr;
         if (ProgramFrameFactory())
-            frame = ProgramFrameFactory()(fPages, fProject, copy, p);
+            frame = ProgramFrameFactory()(fPages, project, copy, p);
         if (!frame)
-            frame = new TProgramNotEditedFrame(fPages, &fProject, &copy);
+            frame = new TProgramNotEditedFrame(fPages, &project, &copy);
         fFrames.push_back(frame);
         fPages->addTab(frame, QStringLiteral("[PR%1 - %2] %3")
                                   .arg(p)
@@ -48,19 +48,7 @@ TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSave
         connect(frame, &TProgramEditorFrame::OnHasChangeChange, this,
                 &TfProgramowanie::pageChanged);
 
-    fOk = new QPushButton(QStringLiteral("OK"), this);
-    fCancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    fOk->setAutoDefault(false);
-    fCancel->setAutoDefault(false);
-    connect(fOk, &QPushButton::clicked, this, &TfProgramowanie::accept);
-    connect(fCancel, &QPushButton::clicked, this, &TfProgramowanie::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(fOk);
-    buttons->addWidget(fCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fPages, 1);
-    layout->addLayout(buttons);
+    ContentLayout()->addWidget(fPages, 1);
     resize(900, 640);
 
     // Syntax checks made from the pages compile against the names as they are now.
@@ -108,21 +96,18 @@ bool TfProgramowanie::HasChange() const
 
 void TfProgramowanie::pageChanged(TProgramEditorFrame *page)
 {
-    if (fChangeShown || !page->HasChange())
-        return;
-    fChangeShown = true;
-    setWindowTitle(Caption + QStringLiteral(" *"));
+    // Once shown, the marker stays while the window is open.
+    if (page->HasChange())
+        UpdateCaption();
 }
 
-void TfProgramowanie::accept()
+bool TfProgramowanie::CheckBeforeStore()
 {
-    // Every page is checked before any is stored: a page with errors must leave the project
-    // exactly as it was.
     for (int k = 0; k < PageCount(); ++k) {
         TProgramEditorFrame *frame = fFrames[size_t(k)];
         if (!frame->ApplyOwnChecks()) {
             fPages->setCurrentIndex(k);
-            return;
+            return false;
         }
         QStringList errors;
         frame->GetValidationErrors(errors);
@@ -133,22 +118,17 @@ void TfProgramowanie::accept()
             for (const QString &e : std::as_const(errors))
                 message += QStringLiteral(" - ") + e + QStringLiteral("\r\n");
             Questions().error(message);
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void TfProgramowanie::Store()
+{
     for (int k = 0; k < PageCount(); ++k)
         fFrames[size_t(k)]->Save(k == 0 ? nullptr : Programy.GetProg(k - 1));
     SetZmiana(true);
     if (fOnSaved)
         fOnSaved();
-    QDialog::accept();
-}
-
-void TfProgramowanie::reject()
-{
-    if (HasChange() &&
-        Questions().ask(QStringLiteral("Okno zawiera niezapisane zmiany. Czy chcesz je anulować?"),
-                        TAskButtons::YesNo) != TAnswer::Yes)
-        return;
-    QDialog::reject();
 }

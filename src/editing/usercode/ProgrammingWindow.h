@@ -3,20 +3,19 @@
 // project exactly as it was; "Anuluj" asks before it drops changes.
 #pragma once
 
-#include <QDialog>
+#include "widgets/SaveableForm.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QPushButton;
 class QTabWidget;
 class TProgram;
 class TProgramEditorFrame;
 class TProject;
 class TfrZmienneGlob;
 
-class TfProgramowanie : public QDialog
+class TfProgramowanie : public TSaveableForm
 {
     Q_OBJECT
 
@@ -35,23 +34,21 @@ public:
     TProgramEditorFrame *Page(int index) const;
     TfrZmienneGlob *VariablesPage() const;
     QTabWidget *Pages() const { return fPages; }
-    QPushButton *OkButton() const { return fOk; }
-    QPushButton *CancelButton() const { return fCancel; }
     bool HasChange() const;
+    // The pages keep the flags of what was changed.
+    bool IsModified() const override { return HasChange(); }
 
-public Q_SLOTS:
-    void accept() override;
-    void reject() override;
+protected:
+    // Every page is checked before any is stored: a page with errors must leave the project
+    // exactly as it was.
+    bool CheckBeforeStore() override;
+    void Store() override;
 
 private:
     void pageChanged(TProgramEditorFrame *page);
 
-    TProject &fProject;
     std::function<void()> fOnSaved;
     std::vector<std::unique_ptr<TProgram>> fCopies; // one per program position
     std::vector<TProgramEditorFrame *> fFrames;     // page k edits program position k - 1
-    bool fChangeShown = false;
     QTabWidget *fPages = nullptr;
-    QPushButton *fOk = nullptr;
-    QPushButton *fCancel = nullptr;
 };

@@ -3,10 +3,10 @@
 #include "editing/equipment/Outs24VWindow.h"
 #include "editing/EditorWindowFixture.h"
 #include "editing/equipment/Outs24VLampDialog.h"
+#include "support/FakeEditorServices.h"
 
 #include "model/Project.h"
 #include "model/Tables.h"
-#include "widgets/UserCodeEditing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,11 +56,7 @@ private Q_SLOTS:
         BuildProject();
         StartTest();
     }
-    void cleanup()
-    {
-        EndTest();
-        SetUserCodeEditor({});
-    }
+    void cleanup() { EndTest(); }
 
     void namesCheckedAtTheCell_data();
     void namesCheckedAtTheCell();
@@ -154,16 +150,17 @@ void TOuts24VWindowTest::functionNeedsTheEditor()
         window->Grid()->setCurrentIndex(window->Grid()->model()->index(1, 0));
         QVERIFY(!window->DriverButton()->isEnabled());
     }
-    SetUserCodeEditor([](QWidget *, int kind, QString &text) {
-        text = QStringLiteral("return %1;").arg(kind);
+    TFakeEditorServicesScope services;
+    services.Fake().editUserCode = [](QWidget *, TUserCodeKind kind, QString &text) {
+        text = QStringLiteral("return %1;").arg(int(kind));
         return true;
-    });
+    };
     auto window = Open();
     window->Grid()->setCurrentIndex(window->Grid()->model()->index(1, 0));
     QVERIFY(window->DriverButton()->isEnabled());
     QTest::mouseClick(window->DriverButton(), Qt::LeftButton);
     QCOMPARE(Cell(window->Grid(), 1, TOuts24VWindow::DescriptionColumn),
-             QStringLiteral("return %1;").arg(int(UserCode_Output24V)));
+             QStringLiteral("return %1;").arg(int(TUserCodeKind::Function)));
     QVERIFY(window->windowTitle().endsWith(QLatin1String(" *")));
 }
 

@@ -16,6 +16,7 @@
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/FakeEditorServices.h"
 #include "support/ScriptedQuestions.h"
 
 #include <QCheckBox>
@@ -113,8 +114,7 @@ private:
     TScript fLog;
     std::unique_ptr<TQuestionsScope> fQuestions;
     std::unique_ptr<TfProgramowanie> fWindow;
-    TProgFazFrame::TDetectorsChooser fPreviousChooser;
-    TProgFazFrame::TConditionEditor fPreviousEditor;
+    std::unique_ptr<TFakeEditorServicesScope> fServices;
     QStringList fChosenDetectors;
     TAnsiString fEditedCondition;
 };
@@ -144,23 +144,23 @@ void PhaseGroupFrameTest::init()
     fQuestions = std::make_unique<TQuestionsScope>(fLog);
     ProgramFrameFactory() = CreatePhaseGroupFrame;
     fChosenDetectors.clear();
-    fPreviousChooser = TProgFazFrame::SetDetectorsChooser(
-        [this](QWidget *, const QStringList &, const QStringList &, QStringList &result) {
-            result = fChosenDetectors;
-            return true;
-        });
-    fPreviousEditor = TProgFazFrame::SetConditionEditor([this](QWidget *, TAnsiString &text) {
-        text = fEditedCondition;
+    fServices = std::make_unique<TFakeEditorServicesScope>();
+    fServices->Fake().chooseDetectors = [this](QWidget *, const QStringList &,
+                                               QStringList &result) {
+        result = fChosenDetectors;
         return true;
-    });
+    };
+    fServices->Fake().editUserCode = [this](QWidget *, TUserCodeKind, QString &text) {
+        text = AnsiToText(fEditedCondition);
+        return true;
+    };
 }
 
 void PhaseGroupFrameTest::cleanup()
 {
     fWindow.reset();
     ProgramFrameFactory() = nullptr;
-    TProgFazFrame::SetDetectorsChooser(fPreviousChooser);
-    TProgFazFrame::SetConditionEditor(fPreviousEditor);
+    fServices.reset();
     fQuestions.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "shell/Kreator.h"
+#include "support/FakeEditorServices.h"
 #include "support/ScriptedQuestions.h"
 
 #include <QAbstractButton>
@@ -139,8 +140,7 @@ private:
     TScript fLog;
     TShownErrors fShown;
     std::unique_ptr<TQuestionsScope> fQuestions;
-    TfrFazy::TErrorsView fPreviousErrors;
-    TfrFazy::TDetectorsChooser fPreviousChooser;
+    std::unique_ptr<TFakeEditorServicesScope> fServices;
     std::unique_ptr<TfProgramowanie> fWindow;
     TKreator *fKreator = nullptr;
     QStringList fChosen; // what the scripted detector chooser answers
@@ -161,17 +161,18 @@ void ProgramFramesTest::init()
     fLog = {};
     fShown = TShownErrors{};
     fQuestions = std::make_unique<TQuestionsScope>(fLog);
-    fPreviousErrors = TfrFazy::SetErrorsView(
-        [this](const QString &caption, const TAnsiString &, const QString &message, QWidget *) {
-            ++fShown.count;
-            fShown.caption = caption;
-            fShown.message = message;
-        });
-    fPreviousChooser =
-        TfrFazy::SetDetectorsChooser([this](QWidget *, const QStringList &, QStringList &chosen) {
-            chosen = fChosen;
-            return true;
-        });
+    fServices = std::make_unique<TFakeEditorServicesScope>();
+    fServices->Fake().showCompilerErrors = [this](QWidget *, const QString &caption,
+                                                  const TAnsiString &, const QString &message) {
+        ++fShown.count;
+        fShown.caption = caption;
+        fShown.message = message;
+    };
+    fServices->Fake().chooseDetectors = [this](QWidget *, const QStringList &,
+                                               QStringList &chosen) {
+        chosen = fChosen;
+        return true;
+    };
     fKreator = new TKreator(this);
     fKreator->SetAktywneMenu(8);
     InstallProgramFrames();
@@ -181,8 +182,7 @@ void ProgramFramesTest::cleanup()
 {
     fWindow.reset();
     ProgramFrameFactory() = nullptr;
-    TfrFazy::SetErrorsView(std::move(fPreviousErrors));
-    TfrFazy::SetDetectorsChooser(std::move(fPreviousChooser));
+    fServices.reset();
     fQuestions.reset();
     delete fKreator;
 }
@@ -725,16 +725,15 @@ void ProgramFramesTest::editButtonsOpenTheConditionEditor_data()
 void ProgramFramesTest::editButtonsOpenTheConditionEditor()
 {
     QFETCH(bool, accepted);
-    QList<TEditorKind> kinds;
+    QList<TUserCodeKind> kinds;
     QStringList given;
-    TfrFazy::TTextEditor previous =
-        TfrFazy::SetTextEditor([&](QWidget *, TEditorKind kind, QString &text) {
-            kinds << kind;
-            given << text;
-            if (accepted)
-                text = QStringLiteral("return 1;");
-            return accepted;
-        });
+    fServices->Fake().editUserCode = [&](QWidget *, TUserCodeKind kind, QString &text) {
+        kinds << kind;
+        given << text;
+        if (accepted)
+            text = QStringLiteral("return 1;");
+        return accepted;
+    };
     TfProgramowanie *w = open();
     TfrFazy *g = groupFrame();
     w->Pages()->setCurrentIndex(GroupPage);
@@ -746,8 +745,8 @@ void ProgramFramesTest::editButtonsOpenTheConditionEditor()
     auto *codeButton = g->AfterChoice()->parentWidget()->findChild<QAbstractButton *>();
     QVERIFY(codeButton);
     QTest::mouseClick(codeButton, Qt::LeftButton);
-    TfrFazy::SetTextEditor(std::move(previous));
-    QCOMPARE(kinds, (QList<TEditorKind>{ekWarunek, ekKod}));
+    fServices->Fake().editUserCode = nullptr;
+    QCOMPARE(kinds, (QList<TUserCodeKind>{TUserCodeKind::Condition, TUserCodeKind::Function}));
     QCOMPARE(given, (QStringList{QStringLiteral("return Grupa1_K == 1;"), QString()}));
     QCOMPARE(cell(g->Choices(), 0, TfrFazy::ColWarunek),
              accepted ? QStringLiteral("return 1;") : QStringLiteral("return Grupa1_K == 1;"));

@@ -9,6 +9,7 @@
 #include "generation/CompilerSetup.h"
 #include "generation/Headers.h"
 #include "model/Tables.h"
+#include "support/FakeEditorServices.h"
 #include "support/ScriptedQuestions.h"
 
 #include <QApplication>
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void errorLineCountsTheUsersLines();
     void characterThe8BitTextsCannotHoldIsRefused();
     void executeReturnsTextOnlyOnOk();
+    void kindsOfTheEditorServices_data();
+    void kindsOfTheEditorServices();
 
     void completionOpensAfterTheDelay_data();
     void completionOpensAfterTheDelay();
@@ -72,7 +75,7 @@ private:
     QTemporaryDir fTemp;
     TScript fLog;
     std::unique_ptr<TQuestionsScope> fQuestions;
-    TfEditor::TErrorsView fPreviousErrors;
+    std::unique_ptr<TFakeEditorServicesScope> fServices;
     TShownErrors fShown;
 };
 
@@ -91,21 +94,40 @@ void ConditionEditorTest::init()
     fLog = {};
     fShown = TShownErrors{};
     fQuestions = std::make_unique<TQuestionsScope>(fLog);
-    fPreviousErrors =
-        TfEditor::SetErrorsView([this](const QString &caption, const TAnsiString &output,
-                                       const QString &message, QWidget *) {
-            ++fShown.count;
-            fShown.caption = caption;
-            fShown.output = AnsiToText(output);
-            fShown.message = message;
-        });
+    fServices = std::make_unique<TFakeEditorServicesScope>();
+    fServices->Fake().showCompilerErrors = [this](QWidget *, const QString &caption,
+                                                  const TAnsiString &output,
+                                                  const QString &message) {
+        ++fShown.count;
+        fShown.caption = caption;
+        fShown.output = AnsiToText(output);
+        fShown.message = message;
+    };
 }
 
 void ConditionEditorTest::cleanup()
 {
     fQuestions.reset();
-    TfEditor::SetErrorsView(std::move(fPreviousErrors));
+    fServices.reset();
     EditorFontSetup() = TEditorFontSetup{};
+}
+
+// The windows name what they edit through the editor services; the editor must check a
+// condition as a condition and a function body as code.
+void ConditionEditorTest::kindsOfTheEditorServices_data()
+{
+    QTest::addColumn<int>("services");
+    QTest::addColumn<int>("editor");
+    QTest::newRow("condition") << int(TUserCodeKind::Condition) << int(ekWarunek);
+    QTest::newRow("function body") << int(TUserCodeKind::Function) << int(ekKod);
+}
+
+void ConditionEditorTest::kindsOfTheEditorServices()
+{
+    QFETCH(int, services);
+    QFETCH(int, editor);
+    QCOMPARE(int(EditorKind(TUserCodeKind(services))), editor);
+    QCOMPARE(int(UserCodeKind(TEditorKind(editor))), services);
 }
 
 void ConditionEditorTest::okReturnsTheTrimmedText_data()

@@ -9,6 +9,7 @@
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "shell/Kreator.h"
+#include "support/FakeEditorServices.h"
 #include "support/ScriptedQuestions.h"
 
 #include <QDir>
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<TfProgramowanie> fWindow;
     TKreator *fKreator = nullptr;
     QList<TStandInFrame *> fStandIns;
+    std::unique_ptr<TFakeEditorServicesScope> fServices;
 };
 
 void ProgrammingWindowTest::initTestCase()
@@ -108,6 +110,7 @@ void ProgrammingWindowTest::init()
     BuildEditingFixture();
     fLog = {};
     fQuestions = std::make_unique<TQuestionsScope>(fLog);
+    fServices = std::make_unique<TFakeEditorServicesScope>();
     fKreator = new TKreator(this);
     fKreator->SetAktywneMenu(8);
     fStandIns.clear();
@@ -117,9 +120,7 @@ void ProgrammingWindowTest::cleanup()
 {
     fWindow.reset();
     ProgramFrameFactory() = nullptr;
-    G::SetFunctionEditor([](QWidget *parent, TEditorKind kind, QString &text) {
-        return TfEditor::Execute(parent, kind, text);
-    });
+    fServices.reset();
     fQuestions.reset();
     delete fKreator;
 }
@@ -346,14 +347,14 @@ void ProgrammingWindowTest::functionEditorSeesThePagesVariables()
     QByteArray seenGlobal;
     QByteArray seenImportTyp;
     bool answer = false;
-    G::SetFunctionEditor([&](QWidget *, TEditorKind kind, QString &text) {
-        [&] { QCOMPARE(kind, ekKod); }();
+    fServices->Fake().editUserCode = [&](QWidget *, TUserCodeKind kind, QString &text) {
+        [&] { QCOMPARE(kind, TUserCodeKind::Function); }();
         seenText = text;
         seenGlobal = ZmGlobalne.GetNazwa(0);
         seenImportTyp = ZmImport.GetTyp(0);
         text = QStringLiteral("inna = 1;\r\nreturn;");
         return answer;
-    });
+    };
     // Closed with "Anuluj": the field stays, the page still counts as changed.
     page->SetHasChange(false);
     QTest::mouseClick(page->FunctionButton(G::FunPrzedOblicz), Qt::LeftButton);
@@ -379,10 +380,10 @@ void ProgrammingWindowTest::tablesRestoredWhenTheEditorThrows()
     G *page = w->VariablesPage();
     page->Grid(G::GridEksport)->item(0, 1)->setText(QStringLiteral("inny_eksport"));
     page->SetHasChange(false);
-    G::SetFunctionEditor([](QWidget *, TEditorKind, QString &) -> bool {
+    fServices->Fake().editUserCode = [](QWidget *, TUserCodeKind, QString &) -> bool {
         [] { QCOMPARE(ZmExport.GetNazwa(0), QByteArray("inny_eksport")); }();
         throw TError(QStringLiteral("Nie można zapisać pliku WA001.h"));
-    });
+    };
     QTest::mouseClick(page->FunctionButton(G::FunRazNaSek), Qt::LeftButton);
     QCOMPARE(fLog.errors, QStringList{QStringLiteral("Nie można zapisać pliku WA001.h")});
     QCOMPARE(ZmGlobalne.GetNazwa(0), QByteArray("licznik"));

@@ -1,0 +1,96 @@
+// The modal editors share one row of buttons: each still offers exactly its own buttons, keeps
+// its default button (none where the pages take Enter) and opens with the focus in its content,
+// not on a button.
+#include "MainWindowFixture.h"
+
+#include "editing/groups/GroupsWindow.h"
+#include "editing/groups/IntergreenMatrixWindow.h"
+#include "editing/usercode/ProgrammingWindow.h"
+#include "model/NewProject.h"
+#include "model/Project.h"
+#include "settings/Settings.h"
+#include "shell/IdProjektuDialog.h"
+#include "shell/KonfiguracjaDialog.h"
+#include "shell/Kreator.h"
+#include "widgets/SaveableForm.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using TMake = std::function<std::unique_ptr<TSaveableForm>(TKreator &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TMake)
+
+class EditorButtonsTest : public QObject, public TMainWindowFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { StartTestProgram(); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
+
+    void buttonsDefaultAndFirstFocus_data()
+    {
+        QTest::addColumn<TMake>("make");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("defaultText");
+        const QStringList withApply = {"&Zastosuj", "Anuluj", "OK"};
+        const QStringList withoutApply = {"Anuluj", "OK"};
+        QTest::newRow("groups") << TMake([](TKreator &) { return std::make_unique<TfGrupy>(); })
+                                << withApply << "OK";
+        QTest::newRow("intergreen") << TMake([](TKreator &) {
+            return std::make_unique<TIntergreenMatrixWindow>(GetCurrentProject());
+        }) << QStringList{"&Korekta", "Anuluj", "OK"}
+                                    << "OK";
+        QTest::newRow("programs wizard") << TMake([](TKreator &) {
+            return std::make_unique<TfProgramowanie>(GetCurrentProject(), nullptr);
+        }) << withoutApply << "";
+        QTest::newRow("identification") << TMake([](TKreator &kreator) {
+            return std::make_unique<TIdProjektu>(GetCurrentProject(), kreator);
+        }) << QStringList{"Anuluj", "OK", "Pomoc", "Zastosuj"}
+                                        << "OK";
+        QTest::newRow("settings") << TMake([](TKreator &) { return std::make_unique<TfKonfig>(); })
+                                  << withoutApply << "OK";
+    }
+    void buttonsDefaultAndFirstFocus()
+    {
+        QFETCH(TMake, make);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, defaultText);
+        TKreator kreator;
+        std::unique_ptr<TSaveableForm> window = make(kreator);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        QStringList shown;
+        QString shownDefault;
+        for (QAbstractButton *button : window->Buttons()->buttons()) {
+            shown << button->text();
+            if (auto *push = qobject_cast<QPushButton *>(button); push && push->isDefault())
+                shownDefault = push->text();
+        }
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, texts);
+        QCOMPARE(shownDefault, defaultText);
+
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY(window->isAncestorOf(focus));
+        QVERIFY(!window->Buttons()->isAncestorOf(focus));
+    }
+};
+
+QTEST_MAIN(EditorButtonsTest)
+#include "EditorButtonsTest.moc"
