@@ -58,6 +58,7 @@ QDateEdit *makeDate(QWidget *parent)
 TIdProjektu::TIdProjektu(TProject &project, TKreator &kreator, QWidget *parent)
     : TSaveableForm(project, QStringLiteral("Identyfikacja projektu"), parent), fKreator(kreator)
 {
+    SetFirstFocusInContent();
     setSizeGripEnabled(false);
     QVBoxLayout *layout = ContentLayout();
     auto *groups = new QHBoxLayout;

@@ -59,6 +59,7 @@ QWidget *pathRow(QLineEdit *edit, bool folder, QWidget *parent)
 TfKonfig::TfKonfig(QWidget *parent)
     : TSaveableForm(QStringLiteral("Konfiguracja programu"), parent, TButtons::OkCancel)
 {
+    SetFirstFocusInContent();
     setSizeGripEnabled(false);
     fPages = new QTabWidget(this);
     ContentLayout()->addWidget(fPages);

@@ -118,9 +118,9 @@ void TSaveableForm::SetWithoutDefaultButton()
 void TSaveableForm::FocusContent()
 {
     // The buttons exist before any content does, so they lead the focus chain and would take
-    // the focus when the window opens; the user starts in the content instead, as in a window
-    // that builds its buttons last.
-    if (focusWidget())
+    // the focus when the window opens; a window that asked for it starts in the content
+    // instead, as a window that builds its buttons last does.
+    if (!fFocusContent || focusWidget())
         return;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && !fButtons->isAncestorOf(w) &&

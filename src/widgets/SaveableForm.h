@@ -69,6 +69,9 @@ protected:
     // For windows whose pages take Enter themselves (code editors): no button is the default,
     // so Enter never closes the window.
     void SetWithoutDefaultButton();
+    // For windows that open with the focus in their content rather than on OK (the buttons are
+    // made before any content, so they lead the focus chain otherwise).
+    void SetFirstFocusInContent() { fFocusContent = true; }
 
     void showEvent(QShowEvent *event) override;
 
@@ -79,6 +82,7 @@ private:
     QString fCaption;
     bool fModified = false;
     bool fWithoutDefault = false;
+    bool fFocusContent = false;
     QVBoxLayout *fContent;
     QHBoxLayout *fButtonRow;
     QDialogButtonBox *fButtons;

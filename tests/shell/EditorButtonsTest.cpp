@@ -1,8 +1,9 @@
 // The modal editors share one row of buttons: each still offers exactly its own buttons, keeps
-// its default button (none where the pages take Enter) and opens with the focus in its content,
-// not on a button.
+// its default button (none where the pages take Enter) and opens with the focus where it always
+// did: in its content for the windows that made their buttons last, on OK for the others.
 #include "MainWindowFixture.h"
 
+#include "editing/detectors/DetectorsWindow.h"
 #include "editing/groups/GroupsWindow.h"
 #include "editing/groups/IntergreenMatrixWindow.h"
 #include "editing/usercode/ProgrammingWindow.h"
@@ -46,29 +47,34 @@ private Q_SLOTS:
         QTest::addColumn<TMake>("make");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("defaultText");
+        QTest::addColumn<bool>("focusInContent");
         const QStringList withApply = {"&Zastosuj", "Anuluj", "OK"};
         const QStringList withoutApply = {"Anuluj", "OK"};
         QTest::newRow("groups") << TMake([](TKreator &) { return std::make_unique<TfGrupy>(); })
-                                << withApply << "OK";
+                                << withApply << "OK" << true;
         QTest::newRow("intergreen") << TMake([](TKreator &) {
             return std::make_unique<TIntergreenMatrixWindow>(GetCurrentProject());
         }) << QStringList{"&Korekta", "Anuluj", "OK"}
-                                    << "OK";
+                                    << "OK" << true;
         QTest::newRow("programs wizard") << TMake([](TKreator &) {
             return std::make_unique<TfProgramowanie>(GetCurrentProject(), nullptr);
-        }) << withoutApply << "";
+        }) << withoutApply << "" << true;
         QTest::newRow("identification") << TMake([](TKreator &kreator) {
             return std::make_unique<TIdProjektu>(GetCurrentProject(), kreator);
         }) << QStringList{"Anuluj", "OK", "Pomoc", "Zastosuj"}
-                                        << "OK";
+                                        << "OK" << true;
         QTest::newRow("settings") << TMake([](TKreator &) { return std::make_unique<TfKonfig>(); })
-                                  << withoutApply << "OK";
+                                  << withoutApply << "OK" << true;
+        QTest::newRow("detectors, focus on OK")
+            << TMake([](TKreator &) { return std::make_unique<TfDetektory>(GetCurrentProject()); })
+            << QStringList{"&Zastosuj", "Anuluj", "OK", "Pomoc"} << "OK" << false;
     }
     void buttonsDefaultAndFirstFocus()
     {
         QFETCH(TMake, make);
         QFETCH(QStringList, texts);
         QFETCH(QString, defaultText);
+        QFETCH(bool, focusInContent);
         TKreator kreator;
         std::unique_ptr<TSaveableForm> window = make(kreator);
         window->show();
@@ -88,7 +94,10 @@ private Q_SLOTS:
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         QVERIFY(window->isAncestorOf(focus));
-        QVERIFY(!window->Buttons()->isAncestorOf(focus));
+        if (focusInContent)
+            QVERIFY(!window->Buttons()->isAncestorOf(focus));
+        else
+            QCOMPARE(focus, window->OkButton());
     }
 };
 

@@ -17,6 +17,7 @@
 TfGrupy::TfGrupy(QWidget *parent)
     : TSaveableForm(GetCurrentProject(), QStringLiteral("Grupy sygnalizacyjne"), parent)
 {
+    SetFirstFocusInContent();
     fData.Load();
 
     fOwn = new TGroupsGrid(fData);

@@ -19,6 +19,7 @@ TIntergreenMatrixBaseWindow::TIntergreenMatrixBaseWindow(TProject &project, QWid
                                                          TIntergreenKind kind)
     : TSaveableForm(project, Caption, owner, TButtons::OkCancel), fMatrix(matrix)
 {
+    SetFirstFocusInContent();
     fGroups.Load(fMatrix.Size());
     fGrid = new TIntergreenMatrixView(fMatrix, fGroups, kind, this);
     ContentLayout()->addWidget(fGrid, 1);

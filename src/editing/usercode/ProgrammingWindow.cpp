@@ -17,6 +17,7 @@ const QString TfProgramowanie::Caption = QStringLiteral("Kreator programów");
 TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSaved, QWidget *parent)
     : TSaveableForm(project, Caption, parent, TButtons::OkCancel), fOnSaved(std::move(onSaved))
 {
+    SetFirstFocusInContent();
     setSizeGripEnabled(false);
     // The code editors on the pages take Enter for themselves.
     SetWithoutDefaultButton();
