@@ -14,10 +14,10 @@
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "support/MaximalProject.h"
+#include "support/ProcessRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,22 +32,18 @@ const QString CrossObjdump = QStringLiteral("arm-linux-gnueabi-objdump");
 const QString Qemu = QStringLiteral("qemu-arm");
 const QString ArmSysroot = QStringLiteral("/usr/arm-linux-gnueabi");
 
-struct TRun
+// A cross tool's messages and output in the order written, or why it did not start.
+TProcessRun run(const QString &program, const QStringList &args)
 {
-    int exitCode = -1;
-    QString output;
-};
+    TRunOptions options;
+    options.mergedChannels = true;
+    options.timeoutMs = -1;
+    return RunProcess(program, args, options);
+}
 
-TRun run(const QString &program, const QStringList &args)
+QString Output(const TProcessRun &run)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(-1))
-        return {-1, p.errorString()};
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAll())};
+    return run.outText() + run.err;
 }
 
 // The tools, the loader built once for the whole suite, and the headers it was built against.
@@ -67,12 +63,12 @@ protected:
         QDir().mkpath(headers);
         WriteCHeaders(headers);
         loader = QDir(work->path()).filePath(QStringLiteral("loader"));
-        const TRun built = run(
+        const TProcessRun built = run(
             CrossGcc, {QStringLiteral("-O1"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
                        QStringLiteral("-Werror"), QStringLiteral("-o"), loader,
                        QStringLiteral(VELMORA_SOURCE_DIR "/tests/generation/arm/loader.c"),
                        QStringLiteral("-I") + headers, QStringLiteral("-ldl")});
-        loaderError = built.exitCode == 0 ? QString() : built.output;
+        loaderError = built.exitCode == 0 ? QString() : Output(built);
     }
     static void TearDownTestSuite()
     {
@@ -117,18 +113,19 @@ protected:
     // The ARM920T is an ARMv4T: nothing from ARMv5 on may appear.
     void expectOnlyArmV4T()
     {
-        const TRun dis = run(CrossObjdump, {QStringLiteral("-d"), outFile("plik.so")});
-        ASSERT_EQ(dis.exitCode, 0) << dis.output.toStdString();
+        const TProcessRun dis = run(CrossObjdump, {QStringLiteral("-d"), outFile("plik.so")});
+        const QString listing = Output(dis);
+        ASSERT_EQ(dis.exitCode, 0) << listing.toStdString();
         static const QRegularExpression newer(
             QStringLiteral(
                 "^\\s*[0-9a-f]+:\\s+[0-9a-f]+(?: [0-9a-f]+)?\\s+"
                 "(clz|blx|ldrd|strd|pld|bkpt|qadd|qsub|qdadd|qdsub|smul\\w*|smla\\w*|smlal\\w*"
                 "|ldrex\\w*|strex\\w*|rev\\w*|uxt\\w*|sxt\\w*|movw|movt|mcrr|mrrc)\\b"),
             QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch m = newer.match(dis.output);
+        const QRegularExpressionMatch m = newer.match(listing);
         EXPECT_FALSE(m.hasMatch()) << m.captured(0).toStdString();
-        EXPECT_TRUE(dis.output.contains(QLatin1String("<.text>:")) ||
-                    dis.output.contains(QLatin1String("Disassembly of section .text")));
+        EXPECT_TRUE(listing.contains(QLatin1String("<.text>:")) ||
+                    listing.contains(QLatin1String("Disassembly of section .text")));
     }
 
     // What ZmienneSO must hold, taken from the model.
@@ -195,10 +192,10 @@ protected:
         f.write((expectations(GetCurrentProject()).join(QLatin1Char('\n')) + QLatin1Char('\n'))
                     .toUtf8());
         f.close();
-        const TRun r =
+        const TProcessRun r =
             run(Qemu, {QStringLiteral("-L"), ArmSysroot, loader, outFile("plik.so"), expect});
-        EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
-        EXPECT_TRUE(r.output.contains(QLatin1String("niezgodnosci 0"))) << r.output.toStdString();
+        EXPECT_EQ(r.exitCode, 0) << Output(r).toStdString();
+        EXPECT_TRUE(Output(r).contains(QLatin1String("niezgodnosci 0"))) << Output(r).toStdString();
     }
 
     void compileAndCheck()

@@ -122,8 +122,8 @@ TEST_F(GeneratorTest, FileFrameAndSectionOrder)
         "TPrzejscia Przejscia[64] ={",
         "TSpisModulow SpisModulow[7] = {",
         "TModul Moduly[64] = {",
-        "TPracaSieciowa PracaSieciowa = {KO_NONE, KO_NONE|KO_VLM_UDP_ETH, WD_NONE, TSRC_NTP, "
-        "CHUB_ETHERNET};",
+        ("TPracaSieciowa PracaSieciowa = {KO_NONE, KO_NONE|KO_VLM_UDP_ETH, WD_NONE, TSRC_NTP, "
+         "CHUB_ETHERNET};"),
         "const TGrupaTrends GrupaTrends[0] = {",
         "TWy24V Wy24V[0]={",
         "TZmiennaObca ZmObce[0] = {",

@@ -7,6 +7,7 @@
 #include "generation/SendingWindow.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,27 +24,6 @@
 #include <new>
 #include <stdexcept>
 
-namespace {
-
-class TScriptedQuestions : public TQuestions
-{
-public:
-    QStringList asked;
-    QStringList errors;
-    TAnswer answer = TAnswer::Yes;
-
-    TAnswer ask(const QString &text, TAskButtons) override
-    {
-        asked << text;
-        return answer;
-    }
-    void information(const QString &) override {}
-    void warning(const QString &) override {}
-    void error(const QString &text) override { errors << text; }
-};
-
-} // namespace
-
 class UploadWindowsTest : public QObject
 {
     Q_OBJECT
@@ -51,7 +31,8 @@ class UploadWindowsTest : public QObject
 private:
     QTemporaryDir fDir;
     TPackageSource fSource;
-    TScriptedQuestions *fQuestions = nullptr;
+    TScript fScript;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 
     std::unique_ptr<TSendingWindow> sendingWindow(TControllerDouble &controller,
                                                   const QString &compilerOutput = {})
@@ -78,11 +59,12 @@ private Q_SLOTS:
     }
     void init()
     {
-        auto questions = std::make_unique<TScriptedQuestions>();
-        fQuestions = questions.get();
-        SetQuestions(std::move(questions));
+        // The upload goes on unless a test says otherwise.
+        fScript = {};
+        fScript.otherwise = TAnswer::Yes;
+        fQuestions = std::make_unique<TQuestionsScope>(fScript);
     }
-    void cleanup() { SetQuestions(nullptr); }
+    void cleanup() { fQuestions.reset(); }
 
     void confirmWindowColoursDifferences_data()
     {
@@ -167,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(window->progressBar()->value(), window->progressBar()->maximum());
         window->button()->click();
         QCOMPARE(window->result(), int(QDialog::Accepted));
-        QVERIFY(fQuestions->errors.isEmpty());
+        QVERIFY(fScript.errors.isEmpty());
     }
 
     void failureShowsTheErrorBox()
@@ -178,7 +160,7 @@ private Q_SLOTS:
         auto window = sendingWindow(controller);
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(window->finishedWork(), 10000);
-        QCOMPARE(fQuestions->errors,
+        QCOMPARE(fScript.errors,
                  QStringList{QStringLiteral(
                      "Wystąpił błąd:\nBłąd logowania: Nieprawidłowy login lub hasło.")});
         QCOMPARE(window->statusText(), QStringLiteral("Wystąpił błąd."));
@@ -188,13 +170,13 @@ private Q_SLOTS:
     void compilerWarningAnsweredNoCancels()
     {
         TControllerDouble controller;
-        fQuestions->answer = TAnswer::No;
+        fScript.otherwise = TAnswer::No;
         auto window = sendingWindow(controller, QStringLiteral("warning: x\r\n"));
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(window->finishedWork(), 10000);
-        QCOMPARE(fQuestions->asked.size(), 1);
+        QCOMPARE(fScript.asked.size(), 1);
         QVERIFY(controller.fRequests.isEmpty());
-        QVERIFY(fQuestions->errors.isEmpty());
+        QVERIFY(fScript.errors.isEmpty());
     }
 
     void cancellingDuringTransferClosesWithoutAnErrorBox()
@@ -211,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         QCOMPARE(window->result(), int(QDialog::Rejected));
         window.reset(); // waits for the worker
-        QVERIFY(fQuestions->errors.isEmpty());
+        QVERIFY(fScript.errors.isEmpty());
         QCOMPARE(controller.fConfirmations, 0);
     }
 
@@ -257,7 +239,7 @@ private Q_SLOTS:
         });
         window.reset(); // waits for the worker
         QCOMPARE(nestedRan, nestedLoop);
-        QVERIFY(fQuestions->errors.isEmpty());
+        QVERIFY(fScript.errors.isEmpty());
         QVERIFY(controller.fRequests.isEmpty());
     }
 
@@ -306,7 +288,7 @@ private Q_SLOTS:
         window.setRequestTimeout(5000);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.finishedWork(), 10000);
-        QCOMPARE(fQuestions->errors, QStringList{QStringLiteral("Wystąpił błąd:\n") + message});
+        QCOMPARE(fScript.errors, QStringList{QStringLiteral("Wystąpił błąd:\n") + message});
         QVERIFY(window.failed());
         QCOMPARE(controller.fConfirmations, 0);
     }

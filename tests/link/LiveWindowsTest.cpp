@@ -48,12 +48,12 @@ private Q_SLOTS:
         fConsole = ConnectedConsole(*fDouble);
         QVERIFY(fConsole);
         fLog = {};
-        fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        fQuestions = std::make_unique<TQuestionsScope>(fLog);
     }
 
     void cleanup()
     {
-        SetQuestions(std::move(fPreviousQuestions));
+        fQuestions.reset();
         fConsole.reset();
         fDouble.reset();
     }
@@ -181,8 +181,8 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TConsoleDouble> fDouble;
     std::unique_ptr<TNetConsole2> fConsole;
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPreviousQuestions;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 QTEST_MAIN(LiveWindowsTest)

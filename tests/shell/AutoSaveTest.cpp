@@ -1,7 +1,7 @@
 // Auto-save: what is written where, that the project file itself is never touched, that a clean
 // project writes nothing, that two running instances keep their copies apart, and that a copy
 // left by a crashed run is offered, restored and kept until the restored work is saved.
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "files/ProjectFile.h"
 #include "model/Project.h"

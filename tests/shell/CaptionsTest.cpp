@@ -1,7 +1,7 @@
 // Window captions read exactly as the tool's own texts, also where a window system shows them:
 // the application's identity must not make the platform append anything to a caption. Run once
 // offscreen and once on an X server (xcb), where the title is read back with xdotool.
-#include "ScriptedAnswers.h"
+#include "MainWindowFixture.h"
 
 #include "editing/equipment/EquipmentWindow.h"
 #include "model/Project.h"
@@ -10,9 +10,9 @@
 #include "shell/KonfiguracjaDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/StartUp.h"
+#include "support/ProcessRun.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,12 +24,14 @@ namespace {
 // The title the window system holds for the window, or a null string when it cannot be read.
 QString shownTitle(QWidget &window)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("getwindowname"), QString::number(window.winId())});
-    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+    TRunOptions options;
+    options.timeoutMs = 10000;
+    const TProcessRun xdotool =
+        RunProcess(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowname"), QString::number(window.winId())}, options);
+    if (xdotool.exitCode != 0)
         return {};
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).chopped(1);
+    return xdotool.outText().chopped(1);
 }
 
 // Builds one window under test.
@@ -39,7 +41,7 @@ using TMake = std::function<std::unique_ptr<QWidget>(TKreator &)>;
 
 Q_DECLARE_METATYPE(TMake)
 
-class CaptionsTest : public QObject
+class CaptionsTest : public QObject, public TMainWindowFixture
 {
     Q_OBJECT
 
@@ -47,19 +49,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         SetApplicationIdentity();
-        QStandardPaths::setTestModeEnabled(true);
-        SetSettingsFilePath(fDir.filePath(QStringLiteral("velmora.ini")));
+        StartTestProgram();
         fOnX = QGuiApplication::platformName() == QLatin1String("xcb");
         if (fOnX && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is needed to read the titles the X server holds");
     }
-    void init()
-    {
-        fScript = {};
-        fScope = std::make_unique<TScriptScope>(fScript);
-        StartWithNewProject();
-    }
-    void cleanup() { fScope.reset(); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     void captions_data()
     {
@@ -91,9 +87,6 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir fDir;
-    TScript fScript;
-    std::unique_ptr<TScriptScope> fScope;
     bool fOnX = false;
 };
 

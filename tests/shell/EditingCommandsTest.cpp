@@ -1,7 +1,7 @@
 // The main window's commands "Grupy" and "Czasy międzyzielone": each opens its window, and what
 // the window stored reaches the project, the dirty flag, the guided sequence and (for groups)
 // the names of the user notation.
-#include "shell/ScriptedAnswers.h"
+#include "MainWindowFixture.h"
 
 #include "editing/groups/GroupsWindow.h"
 #include "editing/groups/IntergreenMatrixWindow.h"
@@ -35,8 +35,7 @@ namespace {
 // the new project.
 void FourGroups(Tm &main, int step)
 {
-    rc.Menu = qint8(step - 1);
-    main.Session().Kreator().MenuStart(false);
+    ReachStep(main, step);
     rc.IloscGrup = 4;
     for (int i = 1; i <= 4; ++i) {
         Grupy[i].Nr = quint8(i);
@@ -49,41 +48,16 @@ void FourGroups(Tm &main, int step)
     SetZmiana(false);
 }
 
-// Runs a command whose window is modal: the script acts on the window once it is shown.
-template <typename Window>
-bool RunWithWindow(QAction *command, const std::function<void(Window &)> &script)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        seen = true;
-        script(*window);
-    });
-    command->trigger();
-    return seen;
-}
-
 } // namespace
 
-class TEditingCommandsTest : public QObject
+class TEditingCommandsTest : public QObject, public TMainWindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        SetSettingsFilePath(fDir.filePath(QStringLiteral("velmora.ini")));
-    }
-    void init()
-    {
-        fScript = {};
-        fScope = std::make_unique<TScriptScope>(fScript);
-        StartWithNewProject();
-    }
-    void cleanup() { fScope.reset(); }
+    void initTestCase() { StartTestProgram(); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     void groupsCommand_data()
     {
@@ -195,11 +169,6 @@ private Q_SLOTS:
         QVERIFY(main.Command(QStringLiteral("Programy"))->isEnabled());
         QVERIFY(main.Command(QStringLiteral("Programowanie"))->isEnabled());
     }
-
-private:
-    QTemporaryDir fDir;
-    TScript fScript;
-    std::unique_ptr<TScriptScope> fScope;
 };
 
 QTEST_MAIN(TEditingCommandsTest)

@@ -1,7 +1,7 @@
 // The modal editors share one row of buttons: each still offers exactly its own buttons, keeps
 // its default button (none where the pages take Enter) and opens with the focus where it always
 // did: in its content for the windows that made their buttons last, on OK for the others.
-#include "ScriptedAnswers.h"
+#include "MainWindowFixture.h"
 
 #include "editing/detectors/DetectorsWindow.h"
 #include "editing/groups/GroupsWindow.h"
@@ -33,23 +33,14 @@ using TMake = std::function<std::unique_ptr<TSaveableForm>(TKreator &)>;
 
 Q_DECLARE_METATYPE(TMake)
 
-class EditorButtonsTest : public QObject
+class EditorButtonsTest : public QObject, public TMainWindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        SetSettingsFilePath(fDir.filePath(QStringLiteral("velmora.ini")));
-    }
-    void init()
-    {
-        fScript = {};
-        fScope = std::make_unique<TScriptScope>(fScript);
-        StartWithNewProject();
-    }
-    void cleanup() { fScope.reset(); }
+    void initTestCase() { StartTestProgram(); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     void buttonsDefaultAndFirstFocus_data()
     {
@@ -108,11 +99,6 @@ private Q_SLOTS:
         else
             QCOMPARE(focus, window->OkButton());
     }
-
-private:
-    QTemporaryDir fDir;
-    TScript fScript;
-    std::unique_ptr<TScriptScope> fScope;
 };
 
 QTEST_MAIN(EditorButtonsTest)

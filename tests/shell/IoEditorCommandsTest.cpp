@@ -1,7 +1,7 @@
 // The main window's communication, detectors and 24 V outputs commands: each opens its window
 // modally, what the window stores reaches the project, the guided step is marked, and a detector
 // name given in the window reaches the name lists of the user notation.
-#include "ScriptedAnswers.h"
+#include "MainWindowFixture.h"
 
 #include "editing/detectors/DetectorsWindow.h"
 #include "editing/equipment/CommunicationDialog.h"
@@ -23,46 +23,19 @@
 
 #include <functional>
 
-namespace {
-
-// Runs the step's command; once its window is up, hands it to act (which closes it).
-template <typename TWindow>
-TWindow *RunWithWindow(Tm &window, const QString &command, std::function<void(TWindow &)> act)
-{
-    TWindow *seen = nullptr;
-    QTimer::singleShot(0, [&] {
-        seen = qobject_cast<TWindow *>(QApplication::activeModalWidget());
-        if (!seen) {
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        act(*seen);
-    });
-    window.Command(command)->trigger();
-    return seen;
-}
-
-} // namespace
-
-class IoEditorCommandsTest : public QObject
+class IoEditorCommandsTest : public QObject, public TMainWindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init()
-    {
-        fScript = {};
-        fScope = std::make_unique<TScriptScope>(fScript);
-        StartWithNewProject();
-    }
-    void cleanup() { fScope.reset(); }
+    void initTestCase() { StartTestProgram(); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     // Two detectors and an output, in a project whose guided steps were done up to the one
     // before step, so that step shows, not done yet. The main window resets the tables when it
     // is created.
-    static void ReachStep(Tm &window, int step)
+    static void ReachStepWithTables(Tm &window, int step)
     {
         rc.IloscDet = 2;
         Detektory[1].Nr = 1;
@@ -70,24 +43,19 @@ private Q_SLOTS:
         rc.IloscWy24V = 1;
         Wy24V[1].Nazwa = "W1";
         SetZmiana(false);
-        rc.Menu = qint8(step - 1);
-        window.Session().Kreator().MenuStart(false);
+        ReachStep(window, step);
     }
 
     void detectorsNameReachesNameLists();
     void detectorsCancelledChangesNothing();
     void communicationMarksStepEvenWhenCancelled();
     void outputsStoredMarkStep();
-
-private:
-    TScript fScript;
-    std::unique_ptr<TScriptScope> fScope;
 };
 
 void IoEditorCommandsTest::detectorsNameReachesNameLists()
 {
     Tm window;
-    ReachStep(window, 4);
+    ReachStepWithTables(window, 4);
     QVERIFY(window.Command(QStringLiteral("Detektory"))->isEnabled());
     TfDetektory *seen =
         RunWithWindow<TfDetektory>(window, QStringLiteral("Detektory"), [](TfDetektory &w) {
@@ -107,7 +75,7 @@ void IoEditorCommandsTest::detectorsNameReachesNameLists()
 void IoEditorCommandsTest::detectorsCancelledChangesNothing()
 {
     Tm window;
-    ReachStep(window, 4);
+    ReachStepWithTables(window, 4);
     fScript.answers = {TAnswer::Yes};
     RunWithWindow<TfDetektory>(window, QStringLiteral("Detektory"), [](TfDetektory &w) {
         w.MoveRow(0, 1);
@@ -121,7 +89,7 @@ void IoEditorCommandsTest::detectorsCancelledChangesNothing()
 void IoEditorCommandsTest::communicationMarksStepEvenWhenCancelled()
 {
     Tm window;
-    ReachStep(window, 3);
+    ReachStepWithTables(window, 3);
     QVERIFY(RunWithWindow<TfKomunikacja>(window, QStringLiteral("Komunikacja"),
                                          [](TfKomunikacja &d) { d.CancelButton()->click(); }));
     QCOMPARE(window.Session().Kreator().Steps()[3].Image, TStepImage::Done);
@@ -137,7 +105,7 @@ void IoEditorCommandsTest::communicationMarksStepEvenWhenCancelled()
 void IoEditorCommandsTest::outputsStoredMarkStep()
 {
     Tm window;
-    ReachStep(window, 6);
+    ReachStepWithTables(window, 6);
     RunWithWindow<TOuts24VWindow>(window, QStringLiteral("Wyjscia24V"),
                                   [](TOuts24VWindow &w) { w.CancelButton()->click(); });
     QCOMPARE(window.Session().Kreator().Steps()[6].Image, TStepImage::NotDone);

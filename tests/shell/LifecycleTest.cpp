@@ -1,7 +1,7 @@
 // The project's life: the questions New, Open and Close ask and what each answer does, the
 // caption, Save as with its ".user" companion, the command-line open, the older-version warning
 // and the guided sequence.
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "files/ProjectContainer.h"
 #include "files/ProjectFile.h"

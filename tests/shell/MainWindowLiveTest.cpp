@@ -1,7 +1,7 @@
 // The main window's live commands against the loopback console double: enabled exactly while
 // connected, toggling their windows, and closing the main window with them open.
 #include "ConsoleDouble.h"
-#include "ScriptedAnswers.h"
+#include "MainWindowFixture.h"
 
 #include "link/NetConsole2.h"
 #include "settings/Settings.h"
@@ -14,28 +14,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class MainWindowLiveTest : public QObject
+class MainWindowLiveTest : public QObject, public TMainWindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        SetSettingsFilePath(fDir.filePath(QStringLiteral("velmora.ini")));
-    }
+    void initTestCase() { StartTestProgram(); }
     void init()
     {
-        fScript = {};
-        fScope = std::make_unique<TScriptScope>(fScript);
-        StartWithNewProject();
+        StartTest();
         fDouble = std::make_unique<TConsoleDouble>();
         QVERIFY(fDouble->Listen());
     }
     void cleanup()
     {
         fDouble.reset();
-        fScope.reset();
+        EndTest();
     }
 
     void commandsFollowTheLinkAndToggle()
@@ -87,9 +81,6 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir fDir;
-    TScript fScript;
-    std::unique_ptr<TScriptScope> fScope;
     std::unique_ptr<TConsoleDouble> fDouble;
 };
 

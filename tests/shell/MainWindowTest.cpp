@@ -1,7 +1,7 @@
 // The main window offscreen: every command with its caption and whether it can run yet, the
 // guided steps in the side bar and the pop-up menu, the identification dialog's dates and dirty
 // rule, and the settings dialog's pages.
-#include "ScriptedAnswers.h"
+#include "MainWindowFixture.h"
 
 #include "files/ProjectJson.h"
 #include "model/Project.h"
@@ -33,23 +33,14 @@
 #include <QTest>
 #include <QTimer>
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public TMainWindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        SetSettingsFilePath(fDir.filePath(QStringLiteral("velmora.ini")));
-    }
-    void init()
-    {
-        fScript = {};
-        fScope = std::make_unique<TScriptScope>(fScript);
-        StartWithNewProject();
-    }
-    void cleanup() { fScope.reset(); }
+    void initTestCase() { StartTestProgram(); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     void commands_data()
     {
@@ -395,11 +386,6 @@ private Q_SLOTS:
         }
         shown->hide();
     }
-
-private:
-    QTemporaryDir fDir;
-    TScript fScript;
-    std::unique_ptr<TScriptScope> fScope;
 };
 
 QTEST_MAIN(MainWindowTest)

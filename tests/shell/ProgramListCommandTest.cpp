@@ -1,7 +1,7 @@
 // The main window's "Programy" command: the window opens modally on the project, every store
 // ("Zastosuj" too) marks the guided step, the project and the notation's names at once, and a
 // cancelled window leaves all three as they were.
-#include "ScriptedAnswers.h"
+#include "MainWindowFixture.h"
 
 #include "editing/programs/ProgramListWindow.h"
 #include "files/ProjectJson.h"
@@ -30,42 +30,23 @@ public:
     bool RemoveScheduleRows(QWidget *) override { return false; }
 };
 
-// Runs the command; once its window is up, hands it to act (which closes it).
-TfProgramy *RunWithWindow(Tm &window, std::function<void(TfProgramy &)> act)
-{
-    TfProgramy *seen = nullptr;
-    QTimer::singleShot(0, [&] {
-        seen = qobject_cast<TfProgramy *>(QApplication::activeModalWidget());
-        if (!seen) {
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        act(*seen);
-    });
-    window.Command(QStringLiteral("Programy"))->trigger();
-    return seen;
-}
-
 } // namespace
 
-class ProgramListCommandTest : public QObject
+class ProgramListCommandTest : public QObject, public TMainWindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { StartTestProgram(); }
     void init()
     {
-        fScript = {};
-        fScope = std::make_unique<TScriptScope>(fScript);
+        StartTest();
         fDialogs = SetProgramListQuestions(std::make_unique<TNewGroupProgram>());
-        StartWithNewProject();
     }
     void cleanup()
     {
         SetProgramListQuestions(std::move(fDialogs));
-        fScope.reset();
+        EndTest();
     }
 
     // The main window resets the tables when it is created; the steps up to the one before
@@ -73,16 +54,13 @@ private Q_SLOTS:
     static void ReachPrograms(Tm &window)
     {
         SetZmiana(false);
-        rc.Menu = 1;
-        window.Session().Kreator().MenuStart(false);
+        ReachStep(window, 2);
     }
 
     void applyMarksStepAndNamesAtOnce();
     void cancelledChangesNothing();
 
 private:
-    TScript fScript;
-    std::unique_ptr<TScriptScope> fScope;
     std::unique_ptr<TProgramListQuestions> fDialogs;
 };
 
@@ -93,15 +71,16 @@ void ProgramListCommandTest::applyMarksStepAndNamesAtOnce()
     QVERIFY(window.Command(QStringLiteral("Programy"))->isEnabled());
     bool doneWhileOpen = false;
     bool namedWhileOpen = false;
-    TfProgramy *seen = RunWithWindow(window, [&](TfProgramy &w) {
-        QCOMPARE(w.windowTitle(), QStringLiteral("Programy"));
-        w.AddButton()->click();
-        w.ApplyButton()->click();
-        doneWhileOpen = window.Session().Kreator().Steps()[2].Image == TStepImage::Done;
-        namedWhileOpen = Nazwy.Contains(QStringLiteral("uchar ") + w.Data().Row(2).Nazwa);
-        // Nothing changed since "Zastosuj": closing asks nothing.
-        w.CancelButton()->click();
-    });
+    TfProgramy *seen =
+        RunWithWindow<TfProgramy>(window, QStringLiteral("Programy"), [&](TfProgramy &w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Programy"));
+            w.AddButton()->click();
+            w.ApplyButton()->click();
+            doneWhileOpen = window.Session().Kreator().Steps()[2].Image == TStepImage::Done;
+            namedWhileOpen = Nazwy.Contains(QStringLiteral("uchar ") + w.Data().Row(2).Nazwa);
+            // Nothing changed since "Zastosuj": closing asks nothing.
+            w.CancelButton()->click();
+        });
     QVERIFY(seen);
     QVERIFY(fScript.errors.isEmpty());
     QVERIFY(fScript.asked.isEmpty());
@@ -119,7 +98,7 @@ void ProgramListCommandTest::cancelledChangesNothing()
     ReachPrograms(window);
     const QByteArray before = SerializeProject(GetCurrentProject());
     fScript.answers = {TAnswer::Yes};
-    RunWithWindow(window, [](TfProgramy &w) {
+    RunWithWindow<TfProgramy>(window, QStringLiteral("Programy"), [](TfProgramy &w) {
         w.AddButton()->click();
         w.AddScheduleButton()->click();
         w.CancelButton()->click();

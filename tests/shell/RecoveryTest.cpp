@@ -2,7 +2,7 @@
 // offers the copy, restores it and removes it only once the restored work is saved (or the user
 // declined it); a project named on the command line replaces restored work only after the save
 // question.
-#include "ScriptedAnswers.h"
+#include "support/ScriptedChooser.h"
 
 #include "files/ProjectFile.h"
 #include "model/Project.h"

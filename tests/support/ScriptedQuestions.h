@@ -1,5 +1,6 @@
-// Answers the window's questions from a script and records everything it asked or reported, so
-// a test can check the texts without a message box blocking the event loop.
+// Answers the tool's questions from a script and records everything it asked or reported, so a
+// test can check the texts without a message box blocking the event loop. The shell's tests
+// also script the names the open and save dialogs return (support/ScriptedChooser.h).
 #pragma once
 
 #include "model/Questions.h"
@@ -7,28 +8,51 @@
 #include <QList>
 #include <QStringList>
 
-struct TQuestionLog
+#include <memory>
+#include <utility>
+
+struct TScript
 {
+    QList<TAnswer> answers; // taken front first; `otherwise` once they run out
+    TAnswer otherwise = TAnswer::Cancel;
     QStringList asked;
+    QStringList infos;
+    QStringList warnings;
     QStringList errors;
-    QStringList other;      // information and warnings
-    QList<TAnswer> answers; // taken front first; Cancel when empty
+    QStringList openNames; // taken front first; "" (the dialog cancelled) once they run out
+    QStringList saveNames;
 };
 
 class TScriptedQuestions final : public TQuestions
 {
 public:
-    explicit TScriptedQuestions(TQuestionLog &log) : fLog(log) {}
+    explicit TScriptedQuestions(TScript &script) : fScript(script) {}
 
     TAnswer ask(const QString &text, TAskButtons) override
     {
-        fLog.asked.append(text);
-        return fLog.answers.isEmpty() ? TAnswer::Cancel : fLog.answers.takeFirst();
+        fScript.asked.append(text);
+        return fScript.answers.isEmpty() ? fScript.otherwise : fScript.answers.takeFirst();
     }
-    void information(const QString &text) override { fLog.other.append(text); }
-    void warning(const QString &text) override { fLog.other.append(text); }
-    void error(const QString &text) override { fLog.errors.append(text); }
+    void information(const QString &text) override { fScript.infos.append(text); }
+    void warning(const QString &text) override { fScript.warnings.append(text); }
+    void error(const QString &text) override { fScript.errors.append(text); }
 
 private:
-    TQuestionLog &fLog;
+    TScript &fScript;
+};
+
+// Installs the scripted questions for its lifetime and then puts back whatever answered before,
+// so one test's script never answers the next test's questions.
+class TQuestionsScope
+{
+public:
+    explicit TQuestionsScope(TScript &script)
+        : fPrevious(SetQuestions(std::make_unique<TScriptedQuestions>(script)))
+    {}
+    ~TQuestionsScope() { SetQuestions(std::move(fPrevious)); }
+    TQuestionsScope(const TQuestionsScope &) = delete;
+    TQuestionsScope &operator=(const TQuestionsScope &) = delete;
+
+private:
+    std::unique_ptr<TQuestions> fPrevious;
 };

@@ -2,6 +2,7 @@
 // the dirty flag, the caption marker, the messages of refused stores, the program tabs and the
 // grid's colours.
 #include "editing/detectors/DetectorsWindow.h"
+#include "editing/EditorWindowFixture.h"
 #include "editing/detectors/DetectorsFixture.h"
 #include "editing/detectors/DetectorsQueuesFrame.h"
 #include "editing/detectors/DetectorsReportingPointsFrame.h"
@@ -9,7 +10,6 @@
 #include "editing/detectors/DetectorsStatisticsFrame.h"
 #include "files/ProjectFile.h"
 #include "files/ProjectJson.h"
-#include "support/ScriptedQuestions.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -26,41 +26,9 @@ namespace {
 
 const QString CancelQuestion = QStringLiteral("Anulować wprowadzone zmiany?");
 
-QLineEdit *OpenEditor(QTableView *view, int row, int column)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QModelIndex index = view->model()->index(row, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    for (QLineEdit *editor : view->viewport()->findChildren<QLineEdit *>()) {
-        if (editor->isVisible())
-            return editor;
-    }
-    return nullptr;
-}
-
-// Types into the cell as a user would; Return ends the edit.
-void Type(QTableView *view, int row, int column, const QString &text, bool end = true)
-{
-    QLineEdit *editor = OpenEditor(view, row, column);
-    QVERIFY(editor);
-    editor->clear();
-    QTest::keyClicks(editor, text);
-    if (end) {
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The view commits a finished edit from the event loop.
-        QCoreApplication::processEvents();
-    }
-}
-
-QString Cell(QTableView *view, int row, int column)
-{
-    return view->model()->index(row, column).data().toString();
-}
-
 } // namespace
 
-class TDetectorsWindowTest : public QObject
+class TDetectorsWindowTest : public QObject, public TEditorWindowFixture<TfDetektory>
 {
     Q_OBJECT
 
@@ -68,10 +36,9 @@ private Q_SLOTS:
     void init()
     {
         BuildProject();
-        fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        StartTest();
     }
-    void cleanup() { SetQuestions(std::move(fPrevious)); }
+    void cleanup() { EndTest(); }
 
     void opensOnTheTables();
     void noDetectorsShowsOneEmptyRow();
@@ -90,17 +57,6 @@ private Q_SLOTS:
     void periodColours();
     void chooserMovesMarkedInReverse();
     void okOnTheExampleChangesNothing();
-
-private:
-    std::unique_ptr<TfDetektory> Open()
-    {
-        auto window = std::make_unique<TfDetektory>(GetCurrentProject());
-        window->show();
-        return window;
-    }
-
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
 };
 
 void TDetectorsWindowTest::opensOnTheTables()

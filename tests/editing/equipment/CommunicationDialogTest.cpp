@@ -1,7 +1,7 @@
 // The communication dialog driven offscreen: loading, storing through OK and "Zastosuj", the
 // refusals of the controller grid and the question on "Anuluj".
 #include "editing/equipment/CommunicationDialog.h"
-#include "support/ScriptedQuestions.h"
+#include "editing/EditorWindowFixture.h"
 
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -35,7 +35,7 @@ void BuildProject()
 
 } // namespace
 
-class TCommunicationDialogTest : public QObject
+class TCommunicationDialogTest : public QObject, public TEditorWindowFixture<TfKomunikacja>
 {
     Q_OBJECT
 
@@ -43,10 +43,9 @@ private Q_SLOTS:
     void init()
     {
         BuildProject();
-        fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        StartTest();
     }
-    void cleanup() { SetQuestions(std::move(fPrevious)); }
+    void cleanup() { EndTest(); }
 
     void loadsAndKeepsSixControllers();
     void okStoresAddressesWithoutBlanks();
@@ -55,17 +54,6 @@ private Q_SLOTS:
     void invalidNameStaysInTheCell();
     void cancelAfterEditAsks_data();
     void cancelAfterEditAsks();
-
-private:
-    std::unique_ptr<TfKomunikacja> Open()
-    {
-        auto dialog = std::make_unique<TfKomunikacja>(GetCurrentProject());
-        dialog->show();
-        return dialog;
-    }
-
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
 };
 
 void TCommunicationDialogTest::loadsAndKeepsSixControllers()
@@ -132,16 +120,9 @@ void TCommunicationDialogTest::invalidNameStaysInTheCell()
     auto dialog = Open();
     QTableView *grid = dialog->Grid();
     const QModelIndex cell = grid->model()->index(0, TfKomunikacja::NameColumn);
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
-    QLineEdit *editor = nullptr;
-    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
-        editor = e->isVisible() ? e : editor;
+    QLineEdit *editor = OpenEditor(grid, 0, TfKomunikacja::NameColumn);
     QVERIFY(editor);
-    editor->clear();
-    QTest::keyClicks(editor, QStringLiteral("S2"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    TypeInto(editor, QStringLiteral("S2"));
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->toolTip(), QStringLiteral("Nazwa: \"S2\" już istnieje"));
     QCOMPARE(cell.data().toString(), QStringLiteral("S1"));

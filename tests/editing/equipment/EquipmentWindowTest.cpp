@@ -81,8 +81,8 @@ private:
     void Select(TEquipmentWindow &window, const QList<int> &addresses);
     void Place(TEquipmentWindow &window, const QList<int> &addresses, const QString &caption);
 
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPreviousQuestions;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 void TEquipmentWindowTest::init()
@@ -90,12 +90,12 @@ void TEquipmentWindowTest::init()
     CzyscZmienne();
     SetProject(std::make_unique<TProject>());
     fLog = {};
-    fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
 }
 
 void TEquipmentWindowTest::cleanup()
 {
-    SetQuestions(std::move(fPreviousQuestions));
+    fQuestions.reset();
 }
 
 std::unique_ptr<TEquipmentWindow> TEquipmentWindowTest::Open()

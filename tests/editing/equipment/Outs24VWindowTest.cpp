@@ -1,9 +1,9 @@
 // The 24 V outputs window and the push-button lamp dialog driven offscreen: names refused at the
 // cell, moves by the row header, what drives an output, and the shared OK/"Zastosuj"/"Anuluj".
 #include "editing/equipment/Outs24VWindow.h"
+#include "editing/EditorWindowFixture.h"
 #include "editing/equipment/Outs24VLampDialog.h"
 #include "support/FakeEditorServices.h"
-#include "support/ScriptedQuestions.h"
 
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -44,14 +44,9 @@ void BuildProject()
     SetZmiana(false);
 }
 
-QString Cell(QTableView *view, int row, int column)
-{
-    return view->model()->index(row, column).data().toString();
-}
-
 } // namespace
 
-class TOuts24VWindowTest : public QObject
+class TOuts24VWindowTest : public QObject, public TEditorWindowFixture<TOuts24VWindow>
 {
     Q_OBJECT
 
@@ -59,10 +54,9 @@ private Q_SLOTS:
     void init()
     {
         BuildProject();
-        fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        StartTest();
     }
-    void cleanup() { SetQuestions(std::move(fPrevious)); }
+    void cleanup() { EndTest(); }
 
     void namesCheckedAtTheCell_data();
     void namesCheckedAtTheCell();
@@ -71,17 +65,6 @@ private Q_SLOTS:
     void functionNeedsTheEditor();
     void applyOkAndCancel();
     void lampDialogOkNeedsDetectorAndGroup();
-
-private:
-    std::unique_ptr<TOuts24VWindow> Open()
-    {
-        auto window = std::make_unique<TOuts24VWindow>(GetCurrentProject());
-        window->show();
-        return window;
-    }
-
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
 };
 
 void TOuts24VWindowTest::namesCheckedAtTheCell_data()
@@ -107,16 +90,9 @@ void TOuts24VWindowTest::namesCheckedAtTheCell()
     auto window = Open();
     QTableView *grid = window->Grid();
     const QModelIndex cell = grid->model()->index(0, TOuts24VWindow::NameColumn);
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
-    QLineEdit *editor = nullptr;
-    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
-        editor = e->isVisible() ? e : editor;
+    QLineEdit *editor = OpenEditor(grid, 0, TOuts24VWindow::NameColumn);
     QVERIFY(editor);
-    editor->clear();
-    QTest::keyClicks(editor, typed);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    TypeInto(editor, typed);
     QCOMPARE(editor->isVisible(), !error.isEmpty());
     QCOMPARE(editor->toolTip(), error);
     QCOMPARE(cell.data().toString(), error.isEmpty() ? typed : QStringLiteral("W1"));

@@ -63,9 +63,9 @@ private Q_SLOTS:
     {
         Project8();
         fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        fQuestions = std::make_unique<TQuestionsScope>(fLog);
     }
-    void cleanup() { SetQuestions(std::move(fPrevious)); }
+    void cleanup() { fQuestions.reset(); }
 
     void okStoresTypedEntries()
     {
@@ -331,8 +331,8 @@ private:
         QApplication::processEvents();
     }
 
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 QTEST_MAIN(TGroupsWindowTest)

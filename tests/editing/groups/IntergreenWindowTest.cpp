@@ -59,9 +59,9 @@ private Q_SLOTS:
     {
         Project12();
         fLog = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        fQuestions = std::make_unique<TQuestionsScope>(fLog);
     }
-    void cleanup() { SetQuestions(std::move(fPrevious)); }
+    void cleanup() { fQuestions.reset(); }
 
     void captionAndEditability()
     {
@@ -307,8 +307,8 @@ private:
         return image.pixelColor(rect.topLeft() + QPoint(3, 3));
     }
 
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
 };
 
 QTEST_MAIN(TIntergreenWindowTest)

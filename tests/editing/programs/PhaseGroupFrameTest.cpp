@@ -112,8 +112,8 @@ private:
     TProgFazFrame *page(int index = PhaseGroupPage);
 
     QTemporaryDir fTemp;
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     std::unique_ptr<TfProgramowanie> fWindow;
     std::unique_ptr<TFakeEditorServicesScope> fServices;
     QStringList fChosenDetectors;
@@ -141,8 +141,8 @@ void PhaseGroupFrameTest::init()
     GetCurrentProject().IntergreenMatrix() = base;
     GetCurrentProject().IntergreenCorMatrix() = TIntergreenMatrix(3);
 
-    fLog = TQuestionLog{};
-    fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fLog = {};
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
     ProgramFrameFactory() = CreatePhaseGroupFrame;
     fChosenDetectors.clear();
     fServices = std::make_unique<TFakeEditorServicesScope>();
@@ -162,7 +162,7 @@ void PhaseGroupFrameTest::cleanup()
     fWindow.reset();
     ProgramFrameFactory() = nullptr;
     fServices.reset();
-    SetQuestions(std::move(fPrevious));
+    fQuestions.reset();
 }
 
 TfProgramowanie *PhaseGroupFrameTest::open()
@@ -467,7 +467,8 @@ void PhaseGroupFrameTest::thirtyThirdPhaseRefused()
     QVERIFY(open());
     TProgFazFrame *f = page();
     QTest::mouseClick(f->AddButton(), Qt::LeftButton);
-    QCOMPARE(fLog.other, QStringList{QStringLiteral("Maksymalna ilość faz to 32")});
+    QCOMPARE(fLog.warnings, QStringList{QStringLiteral("Maksymalna ilość faz to 32")});
+    QVERIFY(fLog.infos.isEmpty());
     QCOMPARE(int(f->Program().IleFaz), MaxFaz);
     QCOMPARE(f->Tabs()->count(), MaxFaz);
     QVERIFY(!f->HasChange());
@@ -527,13 +528,16 @@ void PhaseGroupFrameTest::detectorsLimit()
         QTest::keyClick(f->Detectors(), Qt::Key_Return);
     const TFazyFaza &phase = f->Program().Fazy[1];
     if (accepted) {
-        QVERIFY(fLog.other.isEmpty());
+        QVERIFY(fLog.warnings.isEmpty());
+        QVERIFY(fLog.infos.isEmpty());
         QCOMPARE(f->Detectors()->count(), 32);
         QCOMPARE(int(phase.IleDet), 32);
         QCOMPARE(int(phase.Detektory[32]), 32);
         QVERIFY(f->HasChange());
     } else {
-        QCOMPARE(fLog.other, QStringList{QStringLiteral("Można wybrać maksymalnie 32 detektory")});
+        QCOMPARE(fLog.warnings,
+                 QStringList{QStringLiteral("Można wybrać maksymalnie 32 detektory")});
+        QVERIFY(fLog.infos.isEmpty());
         QCOMPARE(f->Detectors()->count(), 1);
         QCOMPARE(int(phase.Detektory[1]), 7);
         QCOMPARE(int(phase.Detektory[2]), 0);

@@ -137,9 +137,9 @@ private:
     TfrZM *zmFrame() const;
 
     QTemporaryDir fTemp;
-    TQuestionLog fLog;
+    TScript fLog;
     TShownErrors fShown;
-    std::unique_ptr<TQuestions> fPreviousQuestions;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     std::unique_ptr<TFakeEditorServicesScope> fServices;
     std::unique_ptr<TfProgramowanie> fWindow;
     TKreator *fKreator = nullptr;
@@ -158,9 +158,9 @@ void ProgramFramesTest::init()
 {
     buildProject();
     CompilerSetup().ZawszeKompiluj = false;
-    fLog = TQuestionLog{};
+    fLog = {};
     fShown = TShownErrors{};
-    fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
     fServices = std::make_unique<TFakeEditorServicesScope>();
     fServices->Fake().showCompilerErrors = [this](QWidget *, const QString &caption,
                                                   const TAnsiString &, const QString &message) {
@@ -183,7 +183,7 @@ void ProgramFramesTest::cleanup()
     fWindow.reset();
     ProgramFrameFactory() = nullptr;
     fServices.reset();
-    SetQuestions(std::move(fPreviousQuestions));
+    fQuestions.reset();
     delete fKreator;
 }
 

@@ -140,12 +140,12 @@ private Q_SLOTS:
         FixtureSchedule();
         fLog = {};
         fDialogs = {};
-        fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+        fQuestions = std::make_unique<TQuestionsScope>(fLog);
         fPreviousDialogs = SetProgramListQuestions(std::make_unique<TScriptedDialogs>(fDialogs));
     }
     void cleanup()
     {
-        SetQuestions(std::move(fPrevious));
+        fQuestions.reset();
         SetProgramListQuestions(std::move(fPreviousDialogs));
     }
 
@@ -177,9 +177,9 @@ private:
         return window;
     }
 
-    TQuestionLog fLog;
+    TScript fLog;
     TDialogScript fDialogs;
-    std::unique_ptr<TQuestions> fPrevious;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     std::unique_ptr<TProgramListQuestions> fPreviousDialogs;
 };
 

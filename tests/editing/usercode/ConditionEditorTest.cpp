@@ -73,8 +73,8 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir fTemp;
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPreviousQuestions;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     std::unique_ptr<TFakeEditorServicesScope> fServices;
     TShownErrors fShown;
 };
@@ -91,9 +91,9 @@ void ConditionEditorTest::init()
     CompilerSetup().KatalogTemp = fTemp.path();
     CompilerSetup().KatGCC = QStringLiteral(VELMORA_BINARY_DIR "/src/app/compiler/bin");
     CompilerSetup().ZawszeKompiluj = false;
-    fLog = TQuestionLog{};
+    fLog = {};
     fShown = TShownErrors{};
-    fPreviousQuestions = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
     fServices = std::make_unique<TFakeEditorServicesScope>();
     fServices->Fake().showCompilerErrors = [this](QWidget *, const QString &caption,
                                                   const TAnsiString &output,
@@ -107,7 +107,7 @@ void ConditionEditorTest::init()
 
 void ConditionEditorTest::cleanup()
 {
-    SetQuestions(std::move(fPreviousQuestions));
+    fQuestions.reset();
     fServices.reset();
     EditorFontSetup() = TEditorFontSetup{};
 }
@@ -226,11 +226,13 @@ void ConditionEditorTest::checkButtonAlwaysCompiles()
     QVERIFY(editor.isVisible());
     if (good) {
         QCOMPARE(fShown.count, 0);
-        QCOMPARE(fLog.other, QStringList{QStringLiteral("Funkcja nie zawiera błędów.")});
+        QCOMPARE(fLog.infos, QStringList{QStringLiteral("Funkcja nie zawiera błędów.")});
+        QVERIFY(fLog.warnings.isEmpty());
     } else {
         QCOMPARE(fShown.count, 1);
         QCOMPARE(fShown.message, QStringLiteral("Błąd w funkcji"));
-        QVERIFY(fLog.other.isEmpty());
+        QVERIFY(fLog.infos.isEmpty());
+        QVERIFY(fLog.warnings.isEmpty());
     }
 }
 

@@ -90,8 +90,8 @@ private:
     void useStandIns();
 
     QTemporaryDir fTemp;
-    TQuestionLog fLog;
-    std::unique_ptr<TQuestions> fPrevious;
+    TScript fLog;
+    std::unique_ptr<TQuestionsScope> fQuestions;
     std::unique_ptr<TfProgramowanie> fWindow;
     TKreator *fKreator = nullptr;
     QList<TStandInFrame *> fStandIns;
@@ -108,8 +108,8 @@ void ProgrammingWindowTest::initTestCase()
 void ProgrammingWindowTest::init()
 {
     BuildEditingFixture();
-    fLog = TQuestionLog{};
-    fPrevious = SetQuestions(std::make_unique<TScriptedQuestions>(fLog));
+    fLog = {};
+    fQuestions = std::make_unique<TQuestionsScope>(fLog);
     fServices = std::make_unique<TFakeEditorServicesScope>();
     fKreator = new TKreator(this);
     fKreator->SetAktywneMenu(8);
@@ -121,7 +121,7 @@ void ProgrammingWindowTest::cleanup()
     fWindow.reset();
     ProgramFrameFactory() = nullptr;
     fServices.reset();
-    SetQuestions(std::move(fPrevious));
+    fQuestions.reset();
     delete fKreator;
 }
 

@@ -6,33 +6,13 @@
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/CliRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-TRun runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_CLI), args);
-    TRun r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 // K1 and K2 conflict (5 s). The entry program has both green in phase 1 and, in phase 2, a
 // condition leading to phase 5 of 2; the phase-group program PrF has a condition without a
@@ -88,9 +68,9 @@ private:
 void CliChoiceTargetTest::checkReportsTheTarget()
 {
     const QString path = writeProject(fDir.filePath(QStringLiteral("cele.prg")));
-    const TRun r = runCli({QStringLiteral("check"), path});
+    const TProcessRun r = RunCli({QStringLiteral("check"), path});
     QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.out.split(QLatin1Char('\n')),
+    QCOMPARE(r.outText().split(QLatin1Char('\n')),
              (QStringList{
                  "[1] PrWE: faza 1: K1 [1] + K2 [2]: zielone jednocześnie, wymagany 5 s",
                  "[1] PrWE: faza 2: warunek 1: faza docelowa 5 poza zakresem 1..2",
@@ -104,12 +84,12 @@ void CliChoiceTargetTest::generateRefusesTheProject()
 {
     const QString path = writeProject(fDir.filePath(QStringLiteral("cele.prg")));
     const QString output = fDir.filePath(QStringLiteral("plik.c"));
-    const TRun r = runCli({QStringLiteral("generate"), path, QStringLiteral("-o"), output});
+    const TProcessRun r = RunCli({QStringLiteral("generate"), path, QStringLiteral("-o"), output});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral(
                  "Program \"PrWE\": faza 2: warunek 1: faza docelowa 5 poza zakresem 1..2.")),
              qPrintable(r.err));
-    QCOMPARE(r.out, QString());
+    QVERIFY(r.out.isEmpty());
     QVERIFY(!QFile::exists(output));
 }
 

@@ -1,14 +1,14 @@
 // velmora-cli import-scats: the dialog's defaults and rules on the command line, exit codes,
 // and the project written to -o.
 
-#include "SCATSXml.h"
+#include "import/SCATSXml.h"
 
 #include "files/ProjectFile.h"
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/CliRun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,16 +22,11 @@ private:
 
     QString Path(const QString &name) const { return fDir.filePath(name); }
 
-    int Run(const QStringList &args, QString *err = nullptr)
+    static TProcessRun Import(const QStringList &args)
     {
-        QProcess cli;
-        cli.start(QStringLiteral(VELMORA_BINARY_DIR "/src/app/velmora-cli"),
-                  QStringList{QStringLiteral("import-scats")} + args);
-        if (!cli.waitForFinished(60000))
-            return -1;
-        if (err)
-            *err = QString::fromUtf8(cli.readAllStandardError());
-        return cli.exitCode();
+        TRunOptions options;
+        options.timeoutMs = 60000;
+        return RunCli(QStringList{QStringLiteral("import-scats")} + args, options);
     }
 
 private Q_SLOTS:
@@ -88,8 +83,8 @@ private Q_SLOTS:
         QFETCH(int, transition);
         QFETCH(bool, matrix);
         const QString out = Path(QStringLiteral("wynik.prg"));
-        QString err;
-        QCOMPARE(Run(QStringList{fXml, fProject, QStringLiteral("-o"), out} + options, &err), 0);
+        QCOMPARE(Import(QStringList{fXml, fProject, QStringLiteral("-o"), out} + options).exitCode,
+                 0);
 
         CzyscZmienne();
         TProject project;
@@ -148,9 +143,9 @@ private Q_SLOTS:
             else if (a == QLatin1String("@missing"))
                 a = Path(QStringLiteral("brak.xml"));
         }
-        QString err;
-        QCOMPARE(Run(args, &err), exitCode);
-        QVERIFY2(err.contains(message), qPrintable(err));
+        const TProcessRun run = Import(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFile::exists(out));
     }
 };

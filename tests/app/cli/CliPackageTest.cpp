@@ -1,49 +1,14 @@
 // velmora-cli's package, package-info and upload commands, run as a user's script would run
 // them; the upload goes to the controller double on loopback.
 #include "generation/ControllerDouble.h"
+#include "support/CliRun.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-
-namespace {
-
-struct TRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-// Runs velmora-cli while this process keeps serving the double.
-TRun runCli(const QStringList &arguments, const QString &workDir,
-            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(workDir);
-    process.setStandardInputFile(QProcess::nullDevice());
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(VELMORA_BINARY_DIR "/src/app/velmora-cli"), arguments);
-    loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 class CliPackageTest : public QObject
 {
@@ -62,13 +27,23 @@ private:
         return e;
     }
 
+    // Runs velmora-cli in the project's folder while this process keeps serving the double.
+    TProcessRun runCli(const QStringList &arguments) const { return runCli(arguments, env()); }
+    TProcessRun runCli(const QStringList &arguments, const QProcessEnvironment &environment) const
+    {
+        TRunOptions options;
+        options.environment = environment;
+        options.workingDirectory = fDir.path();
+        return RunCli(arguments, options);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(fDir.isValid());
         QVERIFY(fTmp.isValid());
         fProject = fDir.filePath(QStringLiteral("skrzyżowanie.prg"));
-        const TRun made = runCli({QStringLiteral("new"), fProject}, fDir.path(), env());
+        const TProcessRun made = runCli({QStringLiteral("new"), fProject});
         QCOMPARE(made.exitCode, 0);
     }
     void cleanup()
@@ -80,13 +55,13 @@ private Q_SLOTS:
 
     void packageWritesTheFilePackageBesideTheProject()
     {
-        const TRun run = runCli({QStringLiteral("package"), fProject}, fDir.path(), env());
+        const TProcessRun run = runCli({QStringLiteral("package"), fProject});
         QCOMPARE(run.exitCode, 0);
         const QString target = fDir.filePath(QStringLiteral("skrzyżowanie.vlp"));
         QCOMPARE(QString::fromUtf8(run.out),
                  QStringLiteral("Plik: %1 został utworzony pomyślnie\n").arg(target));
 
-        const TRun info = runCli({QStringLiteral("package-info"), target}, fDir.path(), env());
+        const TProcessRun info = runCli({QStringLiteral("package-info"), target});
         QCOMPARE(info.exitCode, 0);
         const QJsonObject doc = QJsonDocument::fromJson(info.out).object();
         QCOMPARE(doc.value(QStringLiteral("encoding")).toString(), QStringLiteral("ascii"));
@@ -112,9 +87,8 @@ private Q_SLOTS:
         QTemporaryDir empty;
         const QString dir = compilerDir == QLatin1String("empty") ? empty.path() : compilerDir;
         const QString target = fDir.filePath(QStringLiteral("nie.vlp"));
-        const TRun run = runCli({QStringLiteral("package"), fProject, QStringLiteral("-o"), target,
-                                 QStringLiteral("--compiler-dir"), dir},
-                                fDir.path(), env());
+        const TProcessRun run = runCli({QStringLiteral("package"), fProject, QStringLiteral("-o"),
+                                        target, QStringLiteral("--compiler-dir"), dir});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(!QFile::exists(target));
         QCOMPARE(run.out, QByteArray());
@@ -139,9 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, damage);
         QFETCH(QString, message);
         const QString good = fDir.filePath(QStringLiteral("dobry.vlp"));
-        QCOMPARE(runCli({QStringLiteral("package"), fProject, QStringLiteral("-o"), good},
-                        fDir.path(), env())
-                     .exitCode,
+        QCOMPARE(runCli({QStringLiteral("package"), fProject, QStringLiteral("-o"), good}).exitCode,
                  0);
         QFile file(good);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -161,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(bytes);
         out.close();
-        const TRun run = runCli({QStringLiteral("package-info"), bad}, fDir.path(), env());
+        const TProcessRun run = runCli({QStringLiteral("package-info"), bad});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
@@ -186,11 +158,10 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(controller.fPassword.toUtf8() + "\n");
         f.close();
-        const TRun run = runCli({QStringLiteral("upload"), fProject, QStringLiteral("--address"),
-                                 controller.address(), QStringLiteral("--login"), controller.fLogin,
-                                 QStringLiteral("--password-file"), passwordFile,
-                                 QStringLiteral("--start"), QStringLiteral("0"), answer},
-                                fDir.path(), env());
+        const TProcessRun run = runCli(
+            {QStringLiteral("upload"), fProject, QStringLiteral("--address"), controller.address(),
+             QStringLiteral("--login"), controller.fLogin, QStringLiteral("--password-file"),
+             passwordFile, QStringLiteral("--start"), QStringLiteral("0"), answer});
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(controller.fConfirmations, 1);
         QCOMPARE(controller.fLastKeep, keep);
@@ -227,11 +198,11 @@ private Q_SLOTS:
         QProcessEnvironment e = env();
         e.insert(QStringLiteral("VELMORA_PASSWORD"),
                  withPassword ? controller.fPassword : QStringLiteral("zle"));
-        const TRun run =
+        const TProcessRun run =
             runCli(QStringList{QStringLiteral("upload"), fProject, QStringLiteral("--address"),
                                controller.address(), QStringLiteral("--login"), controller.fLogin} +
                        extra,
-                   fDir.path(), e);
+                   e);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!controller.paths().contains(QStringLiteral("load_so.cgi")));
@@ -239,10 +210,9 @@ private Q_SLOTS:
 
     void uploadWithoutAnyPasswordSourceFails()
     {
-        const TRun run = runCli({QStringLiteral("upload"), fProject, QStringLiteral("--address"),
-                                 QStringLiteral("127.0.0.1:9"), QStringLiteral("--login"),
-                                 QStringLiteral("serwis")},
-                                fDir.path(), env());
+        const TProcessRun run = runCli({QStringLiteral("upload"), fProject,
+                                        QStringLiteral("--address"), QStringLiteral("127.0.0.1:9"),
+                                        QStringLiteral("--login"), QStringLiteral("serwis")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(QStringLiteral("Brak hasła")));
     }

@@ -1,40 +1,20 @@
 // velmora-cli's project commands, run as the user runs them: exit codes, messages, and that
 // the JSON document and the project file convert into each other without loss.
-#include "ProjectFixtures.h"
+#include "files/ProjectFixtures.h"
 
 #include "files/ProjectFile.h"
 #include "files/ProjectJson.h"
 #include "model/Project.h"
 #include "shell/StartUp.h"
+#include "support/CliRun.h"
 #include "support/MaximalProject.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct TRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-TRun runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_CLI), args);
-    TRun r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -108,9 +88,9 @@ void CliProjectTest::exitCodes()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const TRun r = runCli(args);
+    const TProcessRun r = RunCli(args);
     QCOMPARE(r.exitCode, exitCode);
-    const QString text = exitCode == 0 ? QString::fromUtf8(r.out) : r.err;
+    const QString text = exitCode == 0 ? r.outText() : r.err;
     QVERIFY2(text.contains(message), qPrintable(text));
     if (exitCode == 1)
         QVERIFY(!QFile::exists(path("x.prg")));
@@ -119,8 +99,8 @@ void CliProjectTest::exitCodes()
 void CliProjectTest::documentRoundTrip()
 {
     const QString created = path("nowy.prg");
-    QCOMPARE(runCli({"new", created}).exitCode, 0);
-    const TRun first = runCli({"dump", created});
+    QCOMPARE(RunCli({"new", created}).exitCode, 0);
+    const TProcessRun first = RunCli({"dump", created});
     QCOMPARE(first.exitCode, 0);
     QVERIFY(first.out.startsWith("{\n\t\"Identification\": {"));
 
@@ -129,22 +109,22 @@ void CliProjectTest::documentRoundTrip()
     doc.write(first.out);
     doc.close();
     const QString packed = path("spakowany.prg");
-    QCOMPARE(runCli({"pack", doc.fileName(), packed}).exitCode, 0);
-    QCOMPARE(runCli({"dump", packed}).out, first.out);
+    QCOMPARE(RunCli({"pack", doc.fileName(), packed}).exitCode, 0);
+    QCOMPARE(RunCli({"dump", packed}).out, first.out);
 
     const QString saved = path("zapisany.prg");
-    QCOMPARE(runCli({"save", packed, saved}).exitCode, 0);
+    QCOMPARE(RunCli({"save", packed, saved}).exitCode, 0);
     QCOMPARE(fileBytes(saved), fileBytes(packed));
     // Saving over an existing project keeps the previous one as ".bak".
-    QCOMPARE(runCli({"save", created, saved}).exitCode, 0);
+    QCOMPARE(RunCli({"save", created, saved}).exitCode, 0);
     QCOMPARE(fileBytes(saved + ".bak"), fileBytes(packed));
 }
 
 void CliProjectTest::newIsTheDesktopsNew()
 {
     const QString created = path("nowy.prg");
-    QCOMPARE(runCli({"new", created}).exitCode, 0);
-    const TRun dumped = runCli({"dump", created});
+    QCOMPARE(RunCli({"new", created}).exitCode, 0);
+    const TProcessRun dumped = RunCli({"dump", created});
     QCOMPARE(dumped.exitCode, 0);
     // No guided step is done in a new project, so the side bar offers only the first one.
     QVERIFY2(dumped.out.contains("\n\t\"Menu\": -1,\n"), dumped.out.right(400).constData());
@@ -157,7 +137,7 @@ void CliProjectTest::exampleIsCanonical()
     // The example is kept in exactly the form that saving writes, so that a saved and dumped
     // example diffs clean against the repository.
     const QString example = QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg");
-    const TRun r = runCli({"dump", example});
+    const TProcessRun r = RunCli({"dump", example});
     QCOMPARE(r.exitCode, 0);
     const QByteArray source =
         fileBytes(QStringLiteral(VELMORA_SOURCE_DIR "/examples/skrzyzowanie.json"));
@@ -171,7 +151,7 @@ void CliProjectTest::maximalProjectDump()
     const QString file = path("maks.prg");
     ZapisProjektu(file, GetCurrentProject());
     const QByteArray expected = SerializeProject(GetCurrentProject());
-    const TRun r = runCli({"dump", file});
+    const TProcessRun r = RunCli({"dump", file});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.size(), expected.size());
     QVERIFY(r.out == expected);

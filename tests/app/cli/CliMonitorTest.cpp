@@ -1,25 +1,29 @@
 // velmora-cli monitor as a user runs it, against the console double on loopback.
-#include "ConsoleDouble.h"
+#include "link/ConsoleDouble.h"
+#include "support/CliRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QList<QJsonObject> lines;
-    QString errors;
-};
-
 QByteArray Z(const QByteArray &text)
 {
     return text + QByteArray(1, '\0');
+}
+
+// The command prints one JSON document a line.
+QList<QJsonObject> JsonLines(const QByteArray &out)
+{
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.isEmpty())
+            lines.append(QJsonDocument::fromJson(line).object());
+    }
+    return lines;
 }
 
 } // namespace
@@ -47,19 +51,20 @@ private Q_SLOTS:
 
     void printsEachDecodedMessage()
     {
-        const TRun run = Monitor({Address(), "--seconds", "1"});
+        const TProcessRun run = Monitor({Address(), "--seconds", "1"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines.size(), 3);
-        const QJsonObject names = run.lines[0]["names"].toObject();
+        const QList<QJsonObject> lines = JsonLines(run.out);
+        QCOMPARE(lines.size(), 3);
+        const QJsonObject names = lines[0]["names"].toObject();
         QCOMPARE(names["Description"]["City"].toString(), QStringLiteral("Kraków"));
         QCOMPARE(names["Groups"][0]["Name"].toString(), QStringLiteral("K1"));
-        const QJsonObject state = run.lines[1]["state"].toObject();
+        const QJsonObject state = lines[1]["state"].toObject();
         QCOMPARE(state["TB"].toInt(), 77);
         QCOMPARE(state["ManualDetectors"].toBool(), true);
         QCOMPARE(state["Groups"].toArray(), (QJsonArray{1, 4}));
         QCOMPARE(state["Detectors"].toArray(), (QJsonArray{0, 15}));
         QCOMPARE(state["Periods"].toArray(), QJsonArray{2});
-        QCOMPARE(run.lines[2]["debug"].toString(), QStringLiteral("zmienna = 1; ż"));
+        QCOMPARE(lines[2]["debug"].toString(), QStringLiteral("zmienna = 1; ż"));
         // Logged in with the service account, then subscribed.
         QCOMPARE(fDouble->MessagesWith("slogin").size(), 1);
         QVERIFY(!fDouble->MessagesWith("rdb").isEmpty());
@@ -74,11 +79,11 @@ private Q_SLOTS:
         file.close();
         fDouble->User = QStringLiteral("serwis");
         fDouble->Password = QStringLiteral("Tajne \"hasło\"");
-        const TRun run = Monitor(
+        const TProcessRun run = Monitor(
             {Address(), "--login", "serwis", "--password-file", file.fileName(), "--seconds", "1"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines.size(), 3);
-        QVERIFY(!run.errors.contains("hasło"));
+        QCOMPARE(JsonLines(run.out).size(), 3);
+        QVERIFY(!run.err.contains("hasło"));
     }
 
     void failures_data()
@@ -127,10 +132,10 @@ private Q_SLOTS:
                  << "/nonexistent/haslo";
             break;
         }
-        const TRun run = Monitor(args);
+        const TProcessRun run = Monitor(args);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
-        QVERIFY(!run.errors.trimmed().isEmpty());
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!run.err.trimmed().isEmpty());
     }
 
     void usageErrors_data()
@@ -148,38 +153,20 @@ private Q_SLOTS:
     void usageErrors()
     {
         QFETCH(QStringList, args);
-        const TRun run = Monitor(args);
+        const TProcessRun run = Monitor(args);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.errors.contains("monitor"));
+        QVERIFY(run.err.contains("monitor"));
     }
 
 private:
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(fDouble->Port()); }
 
     // Runs the command while this process keeps serving the double.
-    TRun Monitor(const QStringList &args)
+    static TProcessRun Monitor(const QStringList &args)
     {
-        QProcess process;
-        process.start(QStringLiteral(VELMORA_CLI), QStringList{"monitor"} + args);
-        TRun run;
-        if (!process.waitForStarted(10000))
-            return run;
-        QElapsedTimer clock;
-        clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000)
-            QTest::qWait(20);
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-            if (!line.isEmpty())
-                run.lines.append(QJsonDocument::fromJson(line).object());
-        }
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        TRunOptions options;
+        options.timeoutMs = 30000;
+        return RunCli(QStringList{"monitor"} + args, options);
     }
 
     std::unique_ptr<TConsoleDouble> fDouble;

@@ -5,34 +5,19 @@
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/CliRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct TRun
+TProcessRun runCheck(const QStringList &args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-TRun runCheck(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_CLI), QStringList{QStringLiteral("check")} + args);
-    TRun r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunCli(QStringList{QStringLiteral("check")} + args);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -137,9 +122,9 @@ void CliCheckTest::violationLines()
     const QByteArray before = fileBytes(path);
     const QDateTime modified = QFileInfo(path).lastModified();
 
-    const TRun r = runCheck({path});
+    const TProcessRun r = runCheck({path});
     QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.out.split(QLatin1Char('\n')),
+    QCOMPARE(r.outText().split(QLatin1Char('\n')),
              (QStringList{
                  "[1] PrWE: faza 1: K1 [1] + P1 [3]: zielone jednocześnie, wymagany 9 s",
                  "[1] PrWE: przejście 1 -> 2: K1 [1] -> K2 [2]: wymagany 5 s, jest 4 s",
@@ -159,8 +144,8 @@ void CliCheckTest::cleanProject()
     threeGroups();
     entryProgram(true);
     const QString path = writeProject(fDir.filePath(QStringLiteral("clean.prg")));
-    const TRun r = runCheck({path});
-    QCOMPARE(r.out, QString());
+    const TProcessRun r = runCheck({path});
+    QCOMPARE(r.out, QByteArray());
     QCOMPARE(r.err, QStringLiteral("Naruszeń: 0\n"));
     QCOMPARE(r.exitCode, 0);
 }
@@ -199,10 +184,10 @@ void CliCheckTest::exitCodes()
     QFETCH(int, exitCode);
 
     const QByteArray before = args.isEmpty() ? QByteArray() : fileBytes(args.first());
-    const TRun r = runCheck(args);
+    const TProcessRun r = runCheck(args);
     QCOMPARE(r.exitCode, exitCode);
     // Only a project read and checked prints lines; a failure says why on stderr.
-    QCOMPARE(r.out, QString());
+    QCOMPARE(r.out, QByteArray());
     QVERIFY(!r.err.isEmpty());
     QVERIFY(!r.err.contains(QStringLiteral("Naruszeń")));
     if (!args.isEmpty())
@@ -211,8 +196,8 @@ void CliCheckTest::exitCodes()
 
 void CliCheckTest::exampleIsClean()
 {
-    const TRun r = runCheck({QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg")});
-    QCOMPARE(r.out, QString());
+    const TProcessRun r = runCheck({QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg")});
+    QCOMPARE(r.out, QByteArray());
     QCOMPARE(r.err, QStringLiteral("Naruszeń: 0\n"));
     QCOMPARE(r.exitCode, 0);
 }

@@ -3,11 +3,11 @@
 #include "files/ProjectFile.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/CliRun.h"
 #include "support/MaximalProject.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,35 +15,31 @@
 
 namespace {
 
-struct TRun
+// Printing the maximal project takes minutes on a busy machine; the test's own time limit
+// guards it.
+TRunOptions unlimited()
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-TRun run(const QString &program, const QStringList &args, bool withoutDisplay = true)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (withoutDisplay) {
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    }
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForStarted(-1))
-        return {};
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    TRunOptions options;
+    options.timeoutMs = -1;
+    return options;
 }
 
-TRun cli(const QStringList &args)
+// The command runs without a display, as on a build server.
+TProcessRun cli(const QStringList &args)
 {
-    return run(QStringLiteral(VELMORA_CLI), args);
+    TRunOptions options = unlimited();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    options.environment = env;
+    return RunCli(args, options);
+}
+
+// What a poppler tool prints about the PDF.
+QString popplerOutput(const QString &tool, const QStringList &args)
+{
+    return RunProcess(tool, args, unlimited()).outText();
 }
 
 QString pdfText(const QString &pdf, int first = 0, int last = 0)
@@ -52,14 +48,14 @@ QString pdfText(const QString &pdf, int first = 0, int last = 0)
     if (first > 0)
         args << "-f" << QString::number(first) << "-l" << QString::number(last);
     args << pdf << "-";
-    return run(QStringLiteral("pdftotext"), args, false).out;
+    return popplerOutput(QStringLiteral("pdftotext"), args);
 }
 
 // Page sizes in points, by page number.
 QList<QSizeF> pageSizes(const QString &pdf, int pages)
 {
     const QString info =
-        run(QStringLiteral("pdfinfo"), {"-f", "1", "-l", QString::number(pages), pdf}, false).out;
+        popplerOutput(QStringLiteral("pdfinfo"), {"-f", "1", "-l", QString::number(pages), pdf});
     static const QRegularExpression size(
         QStringLiteral("Page\\s+(\\d+) size:\\s+([\\d.]+) x ([\\d.]+) pts"));
     QList<QSizeF> sizes;
@@ -72,7 +68,7 @@ QList<QSizeF> pageSizes(const QString &pdf, int pages)
 
 int pageCount(const QString &pdf)
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf}, false).out;
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
     static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
     return pages.match(info).captured(1).toInt();
 }
@@ -123,9 +119,9 @@ void PrintCliTest::initTestCase()
 void PrintCliTest::exampleProject()
 {
     const QString pdf = fDir.filePath(QStringLiteral("przyklad.pdf"));
-    const TRun r = cli({"print", fExample, "-o", pdf});
+    const TProcessRun r = cli({"print", fExample, "-o", pdf});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QCOMPARE(r.out, QStringLiteral("Zapisano: %1\n").arg(pdf));
+    QCOMPARE(r.outText(), QStringLiteral("Zapisano: %1\n").arg(pdf));
     const int pages = pageCount(pdf);
     QVERIFY(pages > 5);
     QVERIFY(!pdfText(pdf, 1, 1).contains(QStringLiteral("strona:")));
@@ -146,14 +142,14 @@ void PrintCliTest::exampleProject()
     }
     QVERIFY(pdfText(pdf, pages, pages).contains(QStringLiteral("Spis treści")));
     QVERIFY(text.contains(QStringLiteral("Żółty migający:")));
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf}, false).out;
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY(info.contains(QStringLiteral("Wydruk dokumentacji Velmora")));
 }
 
 void PrintCliTest::maximalProject()
 {
     const QString pdf = fDir.filePath(QStringLiteral("maks.pdf"));
-    const TRun r = cli({"print", fMaximal, "-o", pdf});
+    const TProcessRun r = cli({"print", fMaximal, "-o", pdf});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const int pages = pageCount(pdf);
     QVERIFY(pages > 100);
@@ -177,7 +173,7 @@ void PrintCliTest::maximalProject()
     }
 
     // The fonts travel with the file.
-    const QString fonts = run(QStringLiteral("pdffonts"), {pdf}, false).out;
+    const QString fonts = popplerOutput(QStringLiteral("pdffonts"), {pdf});
     const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     QVERIFY(!lines.isEmpty());
     for (const QString &line : lines) {
@@ -193,7 +189,7 @@ void PrintCliTest::maximalProject()
 
     // Every function named in a code heading is one the generator writes.
     const QString c = fDir.filePath(QStringLiteral("maks.cpp"));
-    const TRun g = cli({"generate", fMaximal, "-o", c});
+    const TProcessRun g = cli({"generate", fMaximal, "-o", c});
     QVERIFY2(g.exitCode == 0, qPrintable(g.err));
     QFile source(c);
     QVERIFY(source.open(QIODevice::ReadOnly));
@@ -227,7 +223,7 @@ void PrintCliTest::sections()
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     const QString pdf = fDir.filePath(QStringLiteral("sekcje.pdf"));
-    const TRun r = cli({"print", fExample, "-o", pdf, "--sections", list});
+    const TProcessRun r = cli({"print", fExample, "-o", pdf, "--sections", list});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QString text = pdfText(pdf);
     for (const QString &t : present)
@@ -259,7 +255,7 @@ void PrintCliTest::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const TRun r = cli(args);
+    const TProcessRun r = cli(args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(QStringLiteral("x.pdf")));
@@ -302,7 +298,7 @@ void PrintCliTest::failuresLeaveNoFile()
         old.close();
     }
     const QString input = project.isEmpty() ? fExample : dir.filePath(project);
-    const TRun r = cli({"print", input, "-o", out});
+    const TProcessRun r = cli({"print", input, "-o", out});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());

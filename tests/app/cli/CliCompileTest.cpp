@@ -1,36 +1,18 @@
 // velmora-cli compile, run as a separate process the way users' scripts run it.
-#include "ArmNotationProject.h"
 #include "files/ProjectFile.h"
+#include "generation/ArmNotationProject.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/CliRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TCliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-TCliRun cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_CLI), args);
-    if (!p.waitForStarted(-1))
-        return {};
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 class CliCompile : public ::testing::Test
 {
@@ -48,6 +30,13 @@ protected:
 
     void save() { ZapisProjektu(project, GetCurrentProject()); }
     QString inFolder(const char *name) const { return QDir(folder).filePath(QLatin1String(name)); }
+    // The cross-compiler takes as long as it takes on a busy machine.
+    static TProcessRun compile(const QStringList &args)
+    {
+        TRunOptions unlimited;
+        unlimited.timeoutMs = -1;
+        return RunCli(args, unlimited);
+    }
 
     QTemporaryDir dir;
     QString folder;
@@ -59,7 +48,7 @@ TEST_F(CliCompile, CompilesIntoTheProjectFolder)
     BuildNotationProject();
     save();
     // The default compiler folder: compiler/bin beside the program, placed there by the build.
-    const TCliRun r = cli({QStringLiteral("compile"), project});
+    const TProcessRun r = compile({QStringLiteral("compile"), project});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     EXPECT_TRUE(QFile(inFolder("plik.so")).size() > 0);
@@ -74,8 +63,9 @@ TEST_F(CliCompile, CompilerMessagesAreTheOutput)
     BuildNotationProject();
     FRazNaSek = "zg1 = nie_ma_takiej;";
     save();
-    const TCliRun r = cli({QStringLiteral("compile"), project, QStringLiteral("--compiler-dir"),
-                           QStringLiteral(VELMORA_BINARY_DIR "/src/app/compiler/bin")});
+    const TProcessRun r =
+        compile({QStringLiteral("compile"), project, QStringLiteral("--compiler-dir"),
+                 QStringLiteral(VELMORA_BINARY_DIR "/src/app/compiler/bin")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("nie_ma_takiej")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("\r\n"));
@@ -114,11 +104,10 @@ TEST_F(CliCompile, Failures)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const TCliRun r = cli(c.args);
+        const TProcessRun r = compile(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
-        const QByteArray &where = QByteArray(c.where) == "out" ? r.out : r.err;
-        EXPECT_TRUE(QString::fromUtf8(where).contains(QString::fromUtf8(c.text)))
-            << where.toStdString();
+        const QString where = QByteArray(c.where) == "out" ? r.outText() : r.err;
+        EXPECT_TRUE(where.contains(QString::fromUtf8(c.text))) << where.toStdString();
     }
 }
 

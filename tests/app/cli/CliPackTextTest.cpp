@@ -1,32 +1,13 @@
 // "velmora-cli pack" on documents written by a text editor: UTF-8 is read as UTF-8, a byte
 // sequence that is no UTF-8 is refused with its line and column and nothing is written, and
 // what "dump" prints (ASCII with \u escapes) still packs into the very same file.
+#include "support/CliRun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct TRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-TRun runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_CLI), args);
-    TRun r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -66,8 +47,8 @@ private:
 void CliPackTextTest::initTestCase()
 {
     QVERIFY(fDir.isValid());
-    QCOMPARE(runCli({"new", path("nowy.prg")}).exitCode, 0);
-    const TRun dumped = runCli({"dump", path("nowy.prg")});
+    QCOMPARE(RunCli({"new", path("nowy.prg")}).exitCode, 0);
+    const TProcessRun dumped = RunCli({"dump", path("nowy.prg")});
     QCOMPARE(dumped.exitCode, 0);
     fNewDocument = dumped.out;
     QVERIFY(fNewDocument.contains("\n\t\t\"City\": \"\",\n"));
@@ -137,7 +118,7 @@ void CliPackTextTest::documentText()
     const QString packed = path("spakowany.prg");
     QFile::remove(packed);
 
-    const TRun r = runCli({"pack", path("dokument.json"), packed});
+    const TProcessRun r = RunCli({"pack", path("dokument.json"), packed});
     if (cityInDump.isEmpty()) {
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(
@@ -152,7 +133,7 @@ void CliPackTextTest::documentText()
     }
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-    const TRun dumped = runCli({"dump", packed});
+    const TProcessRun dumped = RunCli({"dump", packed});
     QCOMPARE(dumped.exitCode, 0);
     QVERIFY2(dumped.out.contains(key + cityInDump + "\",\n"), dumped.out.left(400).constData());
 }
@@ -161,12 +142,12 @@ void CliPackTextTest::dumpPacksIntoTheSameFile()
 {
     // The example holds Polish letters throughout, all of them escaped in the dump.
     const QString example = QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg");
-    const TRun dumped = runCli({"dump", example});
+    const TProcessRun dumped = RunCli({"dump", example});
     QCOMPARE(dumped.exitCode, 0);
     QVERIFY(dumped.out.contains("\\u0141"));
     QVERIFY(writeFile(path("przyklad.json"), dumped.out));
     const QString packed = path("przyklad.prg");
-    QCOMPARE(runCli({"pack", path("przyklad.json"), packed}).exitCode, 0);
+    QCOMPARE(RunCli({"pack", path("przyklad.json"), packed}).exitCode, 0);
     QCOMPARE(fileBytes(packed), fileBytes(example));
 }
 
