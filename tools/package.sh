@@ -9,9 +9,12 @@ export CCACHE_NOHASHDIR=1
 # when told that the header's build time and its macros need not be part of the key.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 build=build-package
+# The same warning flags as the main build (tools/test.sh sets VELMORA_WERROR), so that ccache
+# finds that build's objects.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
     -DCMAKE_INSTALL_PREFIX=/usr -DVELMORA_BUILD_NUMBER="${VELMORA_BUILD_NUMBER:-0}" \
-    -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=OFF > /dev/null
+    -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=OFF \
+    -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" > /dev/null
 cmake --build "$build" >&2
 rm -f "$build"/velmora_*.deb
 (cd "$build" && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; exit 1; }
