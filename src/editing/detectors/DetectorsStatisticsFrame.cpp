@@ -1,6 +1,7 @@
 #include "editing/detectors/DetectorsStatisticsFrame.h"
 
 #include "editing/detectors/DetectorsData.h"
+#include "model/CellRoles.h"
 #include "model/Names.h"
 #include "widgets/CheckedCellWidget.h"
 #include "widgets/ColumnTableModel.h"
@@ -13,11 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QVariant Shown(int role, const QVariant &value)
-{
-    return role == Qt::DisplayRole || role == Qt::EditRole ? value : QVariant();
-}
 
 bool Assign(QString &field, const QVariant &value)
 {

@@ -1,31 +1,12 @@
 #include "editing/detectors/DetectorsTableModels.h"
 
 #include "model/AnsiText.h"
+#include "model/CellRoles.h"
 #include "model/Names.h"
 
 namespace {
 
 const QColor AttributeColour(237, 247, 247);
-
-QVariant Shown(int role, const QVariant &value)
-{
-    return role == Qt::DisplayRole || role == Qt::EditRole ? value : QVariant();
-}
-
-// A view asks for a dozen roles per painted cell; only these are ever answered.
-bool IsAnswered(int role)
-{
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-    case Qt::CheckStateRole:
-    case Qt::BackgroundRole:
-    case Qt::TextAlignmentRole:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString InvalidCellName(const QString &text)
 {

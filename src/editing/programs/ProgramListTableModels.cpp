@@ -1,28 +1,6 @@
 #include "editing/programs/ProgramListTableModels.h"
 
-namespace {
-
-QVariant Shown(int role, const QVariant &value)
-{
-    return role == Qt::DisplayRole || role == Qt::EditRole ? value : QVariant();
-}
-
-// A view asks for a dozen roles per painted cell; only these are ever answered.
-bool IsAnswered(int role)
-{
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-    case Qt::CheckStateRole:
-    case Qt::BackgroundRole:
-    case Qt::TextAlignmentRole:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
+#include "model/CellRoles.h"
 
 TProgramsTableModel::TProgramsTableModel(TProgramListData &data, QObject *parent)
     : QAbstractTableModel(parent), fData(data)
