@@ -84,7 +84,8 @@ void TDebugQueueWindow::StateReceived(const TControllerState &state)
 
 void TDebugQueueWindow::ItemChanged(QTableWidgetItem *item)
 {
-    if (fFilling || item->column() != Count || item->text().isEmpty())
+    // An emptied cell is no value either: it gets the same refusal as any other non-number.
+    if (fFilling || item->column() != Count)
         return;
     bool ok = false;
     const int value = item->text().trimmed().toInt(&ok);

@@ -57,6 +57,8 @@ void TCanvas::NewPage()
     p.Size = PaperSize(fOrientation);
     p.Section = fSection;
     fDocument.Pages.append(p);
+    if (OnPageMade)
+        OnPageMade(PageCount());
     YPos = SectionTop();
     if (OnNewPage) {
         const TFontSpec font = Font;
@@ -268,7 +270,7 @@ void TCanvas::PrintTabs(const QStringList &texts)
             TFontSpec font = Font;
             font.Bold = font.Bold || tab.Bold;
             const double room = qMax(0.0, w - 2 * CellMargin);
-            const QString text = FitText(font, raw, room);
+            const QString text = Fit(font, raw, room);
             const double tw = TextWidth(font, text);
             double left = x + CellMargin;
             if (tab.Align == TAlign::Right)
@@ -282,6 +284,14 @@ void TCanvas::PrintTabs(const QStringList &texts)
     fLastRowTop = top;
     fLastRowHeight = h;
     NewLine();
+}
+
+QString TCanvas::Fit(const TFontSpec &font, const QString &text, double width)
+{
+    const QString fitted = FitText(font, text, width);
+    if (fitted.size() < text.size())
+        fDocument.Clipped.append(QStringLiteral("strona %1: %2").arg(PageCount()).arg(text));
+    return fitted;
 }
 
 void TCanvas::CloseBox()

@@ -101,6 +101,9 @@ public:
     // Called at the start of every page, before anything else is drawn on it (the title page
     // when Strona_nr is 0, otherwise the footer template).
     std::function<void(TCanvas &)> OnNewPage;
+    // Told the number of pages made so far each time a page starts (a long run reports its
+    // progress through it; it may throw to abandon the run).
+    std::function<void(int pages)> OnPageMade;
 
     // Page geometry of the current orientation.
     TOrientation Orientation() const { return fOrientation; }
@@ -150,6 +153,9 @@ public:
     // One line of cells (missing texts empty), then a new line. A line that has no room left
     // starts a new page first and prints the repeated header there.
     void PrintTabs(const QStringList &texts);
+    // The longest start of the text that fits the width; a text that had to be cut is noted in
+    // the document's Clipped list.
+    QString Fit(const TFontSpec &font, const QString &text, double width);
     // A line under the last printed row of cells.
     void CloseBox();
     // Called after a page break inside a table to print its header again (empty = none).

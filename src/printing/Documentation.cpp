@@ -345,10 +345,11 @@ void Wydruk(TCanvas &canvas, const TProject &project, int sections)
 }
 
 TPrintDocument BuildDocumentation(const TProject &project, const TPrintOptions &options,
-                                  int sections)
+                                  int sections, const std::function<void(int pages)> &pageMade)
 {
     CheckPageSetup(options.Page);
     TCanvas canvas(options);
+    canvas.OnPageMade = pageMade;
     canvas.OnNewPage = [&project](TCanvas &c) {
         if (c.Strona_nr == 0)
             StronaTytulowa(c, project);

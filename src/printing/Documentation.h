@@ -55,5 +55,7 @@ void DrukujSpisTresci(TCanvas &canvas);
 void Wydruk(TCanvas &canvas, const TProject &project, int sections = AllSections);
 
 // A whole run: checks the page setup, lays out the title page, the body and the contents.
+// pageMade, when given, is told the number of pages made so far as each page starts.
 TPrintDocument BuildDocumentation(const TProject &project, const TPrintOptions &options,
-                                  int sections = AllSections);
+                                  int sections = AllSections,
+                                  const std::function<void(int pages)> &pageMade = {});

@@ -56,6 +56,10 @@ struct TPrintDocument
 {
     QList<TPage> Pages;
     QStringList Warnings;
+    // Texts that did not fit their cell and were cut, each as "strona N: whole text" (N counts
+    // the sheets from 1, the title page included). A section lays its cells out so that this
+    // stays empty; it is kept for the tests that hold them to it.
+    QStringList Clipped;
 };
 
 QPageLayout PageLayoutOf(const TPage &page);

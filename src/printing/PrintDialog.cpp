@@ -1,12 +1,16 @@
 #include "printing/PrintDialog.h"
 
 #include "model/Error.h"
+#include "model/Project.h"
 #include "model/Questions.h"
 #include "printing/Documentation.h"
 #include "printing/PdfExport.h"
 #include "printing/PrintPreviewWindow.h"
+#include "printing/PrintStatusWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -26,11 +30,15 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
     QString saveFileName(QWidget *parent, const QString &caption, const QString &filter,
-                         const QString &suffix) override
+                         const QString &suffix, const QString &proposed) override
     {
         QFileDialog dialog(parent, caption, QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffix);
+        if (!proposed.isEmpty()) {
+            dialog.setDirectory(QFileInfo(proposed).absolutePath());
+            dialog.selectFile(QFileInfo(proposed).fileName());
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return dialog.selectedFiles().first();
@@ -45,21 +53,47 @@ std::unique_ptr<TPrinterDialogs> &current()
 
 const QString PdfFilter = QStringLiteral("Pliki PDF (*.pdf)");
 
-// The document, or nothing with the reason shown.
-bool build(const TProject &project, const TPrintOptions &options, TPrintDocument &document)
+// Thrown out of the layout when "Anuluj" of the status window was pressed.
+struct TCancelled
+{};
+
+} // namespace
+
+bool BuildDocumentationWithStatus(QWidget *parent, const TProject &project,
+                                  const TPrintOptions &options, TPrintDocument &document,
+                                  TPrintStatusWindow *status)
 {
+    std::unique_ptr<TPrintStatusWindow> own;
+    if (!status) {
+        own = std::make_unique<TPrintStatusWindow>(parent);
+        status = own.get();
+    }
     try {
-        document = BuildDocumentation(project, options);
+        document = BuildDocumentation(project, options, AllSections, [status](int page) {
+            status->PageMade(page);
+            if (status->Cancelled())
+                throw TCancelled{};
+        });
+    } catch (const TCancelled &) {
+        return false;
     } catch (const TError &e) {
+        own.reset(); // the message is not shown under the busy cursor
         Questions().error(e.message());
         return false;
     }
+    own.reset();
     for (const QString &warning : document.Warnings)
         Questions().warning(warning);
     return true;
 }
 
-} // namespace
+QString ProposedPdfName(const TProject &project)
+{
+    if (project.FilePath().isEmpty())
+        return {};
+    const QFileInfo file(project.FilePath());
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+}
 
 TPrinterDialogs &PrinterDialogs()
 {
@@ -73,7 +107,8 @@ std::unique_ptr<TPrinterDialogs> SetPrinterDialogs(std::unique_ptr<TPrinterDialo
     return previous;
 }
 
-bool PrintDocumentWithDialog(QWidget *parent, const TPrintDocument &document, int printerIndex)
+bool PrintDocumentWithDialog(QWidget *parent, const TPrintDocument &document, int printerIndex,
+                             const QString &proposedPdf)
 {
     QPrinter printer(QPrinter::HighResolution);
     const QStringList printers = QPrinterInfo::availablePrinterNames();
@@ -87,7 +122,8 @@ bool PrintDocumentWithDialog(QWidget *parent, const TPrintDocument &document, in
         return false;
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
         const QString file = PrinterDialogs().saveFileName(
-            parent, QStringLiteral("Drukuj do pliku"), PdfFilter, QStringLiteral("pdf"));
+            parent, QStringLiteral("Drukuj do pliku"), PdfFilter, QStringLiteral("pdf"),
+            proposedPdf);
         if (file.isEmpty())
             return false; // cancelled: no output anywhere
         printer.setOutputFileName(file);
@@ -110,10 +146,11 @@ bool PrintDocumentWithDialog(QWidget *parent, const TPrintDocument &document, in
     return true;
 }
 
-bool SaveDocumentAsPdf(QWidget *parent, const TPrintDocument &document)
+bool SaveDocumentAsPdf(QWidget *parent, const TPrintDocument &document,
+                       const QString &proposed)
 {
     const QString file = PrinterDialogs().saveFileName(parent, QStringLiteral("Zapisz jako PDF"),
-                                                       PdfFilter, QStringLiteral("pdf"));
+                                                       PdfFilter, QStringLiteral("pdf"), proposed);
     if (file.isEmpty())
         return false;
     try {
@@ -129,9 +166,10 @@ void PodgladWydruku(QWidget *parent, const TProject &project, const TPrintOption
                     int printerIndex)
 {
     TPrintDocument document;
-    if (!build(project, options, document))
+    if (!BuildDocumentationWithStatus(parent, project, options, document))
         return;
     TPrintPreviewWindow preview(std::move(document), printerIndex, parent);
+    preview.SetProposedPdfName(ProposedPdfName(project));
     preview.showMaximized();
     preview.exec();
 }
@@ -140,7 +178,7 @@ void Drukuj(QWidget *parent, const TProject &project, const TPrintOptions &optio
             int printerIndex)
 {
     TPrintDocument document;
-    if (!build(project, options, document))
+    if (!BuildDocumentationWithStatus(parent, project, options, document))
         return;
-    PrintDocumentWithDialog(parent, document, printerIndex);
+    PrintDocumentWithDialog(parent, document, printerIndex, ProposedPdfName(project));
 }

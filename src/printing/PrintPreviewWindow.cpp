@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,6 +75,14 @@ TPrintPreviewWindow::TPrintPreviewWindow(TPrintDocument document, int printerInd
     };
     fFirst = tool(QStringLiteral("|<"), QStringLiteral("Pierwsza strona"));
     fPrevious = tool(QStringLiteral("<"), QStringLiteral("Poprzednia strona"));
+    bar->addWidget(new QLabel(QStringLiteral("Strona"), this));
+    fPageField = new QSpinBox(this);
+    fPageField->setObjectName(QStringLiteral("page"));
+    fPageField->setRange(1, qMax(1, int(fDocument.Pages.size())));
+    // A number is taken when typed whole (Enter or leaving the field), not at every digit.
+    fPageField->setKeyboardTracking(false);
+    fPageField->setAccelerated(true);
+    bar->addWidget(fPageField);
     fLabel = new QLabel(this);
     bar->addWidget(fLabel);
     fNext = tool(QStringLiteral(">"), QStringLiteral("Następna strona"));
@@ -108,11 +118,23 @@ TPrintPreviewWindow::TPrintPreviewWindow(TPrintDocument document, int printerInd
     connect(fNext, &QToolButton::clicked, this, [this] { ShowPage(PageIndex() + 1); });
     connect(fLast, &QToolButton::clicked, this,
             [this] { ShowPage(int(fDocument.Pages.size()) - 1); });
+    connect(fPageField, &QSpinBox::valueChanged, this, [this](int page) { ShowPage(page - 1); });
+    // Paging keys work wherever the focus is in the window; the page field's own editing keeps
+    // Home and End.
+    const auto key = [this](Qt::Key k, auto target) {
+        auto *shortcut = new QShortcut(QKeySequence(k), this);
+        connect(shortcut, &QShortcut::activated, this, [this, target] { ShowPage(target()); });
+    };
+    key(Qt::Key_PageUp, [this] { return PageIndex() - 1; });
+    key(Qt::Key_PageDown, [this] { return PageIndex() + 1; });
+    key(Qt::Key_Home, [] { return 0; });
+    key(Qt::Key_End, [this] { return int(fDocument.Pages.size()) - 1; });
     connect(fZoom, &QDoubleSpinBox::valueChanged, this,
             [this](double v) { fPageWidget->SetZoom(v / 100.0); });
     connect(print, &QPushButton::clicked, this,
-            [this] { PrintDocumentWithDialog(this, fDocument, fPrinterIndex); });
-    connect(pdf, &QPushButton::clicked, this, [this] { SaveDocumentAsPdf(this, fDocument); });
+            [this] { PrintDocumentWithDialog(this, fDocument, fPrinterIndex, fProposedPdf); });
+    connect(pdf, &QPushButton::clicked, this,
+            [this] { SaveDocumentAsPdf(this, fDocument, fProposedPdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     fPageWidget->SetZoom(0.824);
     ShowPage(0);
@@ -131,14 +153,19 @@ void TPrintPreviewWindow::ShowPage(int index)
 
 QString TPrintPreviewWindow::PageLabel() const
 {
-    return fLabel->text();
+    const int n = int(fDocument.Pages.size());
+    return QStringLiteral("Strona %1 %2").arg(n == 0 ? 0 : fPageField->value()).arg(fLabel->text());
 }
 
 void TPrintPreviewWindow::refresh()
 {
     const int n = int(fDocument.Pages.size());
     const int i = PageIndex();
-    fLabel->setText(QStringLiteral("Strona %1 z %2").arg(n == 0 ? 0 : i + 1).arg(n));
+    {
+        const QSignalBlocker blocker(fPageField);
+        fPageField->setValue(i + 1);
+    }
+    fLabel->setText(QStringLiteral("z %1").arg(n));
     fFirst->setEnabled(i > 0);
     fPrevious->setEnabled(i > 0);
     fNext->setEnabled(i + 1 < n);

@@ -1,5 +1,7 @@
 // "Podgląd wydruku": the laid-out pages one at a time, each in its own orientation, at a zoom
-// the user chooses, with printing and saving as PDF. Only the page on screen is painted.
+// the user chooses, with printing and saving as PDF. Only the page on screen is painted, so a
+// document of thousands of pages pages as fast as a short one: a page number typed into the
+// page field, PageUp/PageDown, Home/End and the buttons move through it.
 #pragma once
 
 #include "printing/PageModel.h"
@@ -10,6 +12,7 @@
 class QDoubleSpinBox;
 class QLabel;
 class QScrollArea;
+class QSpinBox;
 class QToolButton;
 
 // Paints one page of the document at the zoom (1.0 = paper size at the screen's resolution).
@@ -43,8 +46,12 @@ public:
     const TPrintDocument &Document() const { return fDocument; }
     int PageIndex() const;
     void ShowPage(int index);
+    // "Strona N z M", as the page field and the label beside it read.
     QString PageLabel() const;
     TPrintPageWidget *PageWidget() const { return fPageWidget; }
+    QSpinBox *PageField() const { return fPageField; }
+    // The file "Zapisz jako PDF..." and printing to a file propose (empty = none).
+    void SetProposedPdfName(const QString &path) { fProposedPdf = path; }
 
 private:
     void refresh();
@@ -53,6 +60,8 @@ private:
     int fPrinterIndex = -1;
     TPrintPageWidget *fPageWidget = nullptr;
     QScrollArea *fScroll = nullptr;
+    QString fProposedPdf;
+    QSpinBox *fPageField = nullptr;
     QLabel *fLabel = nullptr;
     QDoubleSpinBox *fZoom = nullptr;
     QToolButton *fFirst = nullptr;

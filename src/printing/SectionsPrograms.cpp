@@ -100,7 +100,7 @@ void TrProgramy::numberedList(const QStringList &items)
     for (int i = 0; i < items.size(); ++i) {
         if (i > 0 && i % 5 == 0)
             c.NewLine();
-        c.PrintLeft(FitText(c.Font, items.at(i), 34), c.SectionLeft() + 35 * (i % 5));
+        c.PrintLeft(c.Fit(c.Font, items.at(i), 34), c.SectionLeft() + 35 * (i % 5));
     }
     c.NewLine();
 }

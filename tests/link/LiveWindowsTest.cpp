@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
+#include <QApplication>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -127,6 +129,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("sentIndex"); // -1: nothing sent, an error shown
         QTest::newRow("third set to 7") << QStringList{"A", "B", "C"} << 2 << "7" << 2;
         QTest::newRow("not a number") << QStringList{"A", "B", "C"} << 1 << "abc" << -1;
+        QTest::newRow("emptied") << QStringList{"A", "B", "C"} << 1 << "" << -1;
+        QTest::newRow("blanks only") << QStringList{"A", "B", "C"} << 2 << "  " << -1;
         QTest::newRow("duplicate name keeps own row")
             << QStringList{"K", "K", "C"} << 1 << "5" << 1;
     }
@@ -152,12 +156,25 @@ private Q_SLOTS:
         fDouble->SendMessage({{"s", QJsonObject{{"k", "030405"}}}});
         QTRY_COMPARE(CountCell(w, 2)->text(), QStringLiteral("5"));
 
-        CountCell(w, row)->setText(typed);
+        // Typed as the engineer does: F2 on the cell, the old value replaced, Enter.
+        QTableWidget *grid = w.QueuesGrid();
+        grid->setCurrentCell(row, TDebugQueueWindow::Count);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(CountCell(w, row)->text(), typed);
         QTest::qWait(100);
         const QList<QJsonObject> sent = fDouble->MessagesWith(QStringLiteral("skol"));
         if (sentIndex < 0) {
             QVERIFY(sent.isEmpty());
-            QCOMPARE(fLog.errors.size(), 1);
+            QCOMPARE(fLog.errors,
+                     QStringList{QStringLiteral("'%1' nie jest poprawną wartością całkowitą.")
+                                     .arg(typed)});
         } else {
             QCOMPARE(sent.size(), 1);
             QCOMPARE(sent[0]["skol"]["k"].toInt(), sentIndex);

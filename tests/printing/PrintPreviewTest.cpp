@@ -6,11 +6,14 @@
 #include "printing/Documentation.h"
 #include "printing/PrintDialog.h"
 #include "printing/PrintPreviewWindow.h"
+#include "printing/PrintStatusWindow.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -28,6 +31,7 @@ public:
     int toPage = 0;
     int printerDialogs = 0;
     int saveDialogs = 0;
+    QStringList proposals;
 
     bool setupPrinter(QPrinter &printer, QWidget *) override
     {
@@ -42,9 +46,11 @@ public:
         }
         return true;
     }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &,
+                         const QString &proposed) override
     {
         ++saveDialogs;
+        proposals.append(proposed);
         return saveAnswer;
     }
 };
@@ -119,6 +125,122 @@ private Q_SLOTS:
         QVERIFY(!button(QStringLiteral(">"))->isEnabled());
         QTest::mouseClick(button(QStringLiteral("|<")), Qt::LeftButton);
         QCOMPARE(w.PageIndex(), 0);
+    }
+
+    void pagingKeysAndPageField_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // Qt::Key; 0 types "7" into the page field
+        QTest::addColumn<int>("page");        // 1-based, -1 the last
+        QTest::newRow("PageDown") << QList<int>{Qt::Key_PageDown} << 2;
+        QTest::newRow("PageDown, PageUp")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp} << 2;
+        QTest::newRow("PageUp na pierwszej") << QList<int>{Qt::Key_PageUp} << 1;
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << -1;
+        QTest::newRow("End, PageDown") << QList<int>{Qt::Key_End, Qt::Key_PageDown} << -1;
+        QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 1;
+        QTest::newRow("numer strony wpisany") << QList<int>{0} << 7;
+        QTest::newRow("numer, potem PageDown") << QList<int>{0, Qt::Key_PageDown} << 8;
+    }
+
+    // The keys act wherever the focus is: on the page, in the zoom field and in the page field.
+    void pagingKeysAndPageField()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, page);
+        const TPrintDocument doc = smallDocument();
+        const int pages = int(doc.Pages.size());
+        QVERIFY(pages > 8);
+        TPrintPreviewWindow w(doc, -1);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QSpinBox *field = w.PageField();
+        QCOMPARE(field->value(), 1);
+        QCOMPARE(field->maximum(), pages);
+        QWidget *targets[] = {w.PageWidget(), w.findChild<QDoubleSpinBox *>("zoom"), field};
+        for (QWidget *target : targets) {
+            w.ShowPage(0);
+            target->setFocus();
+            for (const int key : keys) {
+                if (key == 0) {
+                    field->setFocus();
+                    field->selectAll();
+                    QTest::keyClicks(field, QStringLiteral("7"));
+                    QCOMPARE(w.PageIndex(), 0); // not before the number is whole
+                    QTest::keyClick(field, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                }
+            }
+            const int expected = page < 0 ? pages : page;
+            QVERIFY2(w.PageIndex() == expected - 1, target->metaObject()->className());
+            QCOMPARE(field->value(), expected);
+            QCOMPARE(w.PageLabel(), QStringLiteral("Strona %1 z %2").arg(expected).arg(pages));
+        }
+    }
+
+    void statusWhilePagesAreMade_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("do końca") << false;
+        QTest::newRow("Anuluj") << true;
+    }
+
+    void statusWhilePagesAreMade()
+    {
+        QFETCH(bool, cancel);
+        smallDocument();
+        TScript script;
+        TQuestionsScope questions(script);
+        TPrintOptions o;
+        o.HeaderPicture = QStringLiteral("/nie/ma/naglowka.bmp");
+        TPrintDocument doc;
+        bool built = false;
+        {
+            TPrintStatusWindow status;
+            status.SetShowDelay(0);
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            if (cancel)
+                status.findChild<QPushButton *>()->click();
+            built = BuildDocumentationWithStatus(nullptr, GetCurrentProject(), o, doc, &status);
+            QCOMPARE(status.windowTitle(), QStringLiteral("Status wydruku"));
+            if (!cancel)
+                QVERIFY(status.isVisible());
+            QVERIFY2(status.Text().contains(QRegularExpression(
+                         QStringLiteral("^Tworzenie strony [1-9][0-9]*$"))),
+                     qPrintable(status.Text()));
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(built, !cancel);
+        QCOMPARE(doc.Pages.isEmpty(), cancel);
+        // The unreadable header is told once, and only for a document that was made.
+        QCOMPARE(script.warnings.size(), cancel ? 0 : 1);
+    }
+
+    void saveProposesTheProjectsName_data()
+    {
+        QTest::addColumn<QString>("projectFile");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("zapisany projekt")
+            << "/dane/projekty/skrzyzowanie.prg" << "/dane/projekty/skrzyzowanie.pdf";
+        QTest::newRow("kropki w nazwie") << "/dane/ul.Polna.v2.prg" << "/dane/ul.Polna.v2.pdf";
+        QTest::newRow("nowy projekt") << "" << "";
+    }
+
+    void saveProposesTheProjectsName()
+    {
+        QFETCH(QString, projectFile);
+        QFETCH(QString, proposed);
+        const TPrintDocument doc = smallDocument();
+        GetCurrentProject().SetFilePath(projectFile);
+        TPrintPreviewWindow w(doc, -1);
+        w.SetProposedPdfName(ProposedPdfName(GetCurrentProject()));
+        for (QPushButton *b : w.findChildren<QPushButton *>()) {
+            if (b->text() == QLatin1String("Zapisz jako PDF..."))
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCOMPARE(fDialogs->proposals, QStringList{proposed});
     }
 
     void pagesInTheirOrientation()

@@ -1,5 +1,6 @@
-// The signal-safety check of a project: conflicting groups green together and transitions
-// shorter than the intergreen matrix. Reads the file, never writes it.
+// The signal-safety check of a project: conflicting groups green together, transitions shorter
+// than the intergreen matrix and next-phase conditions whose target phase the program does not
+// have. Reads the file, never writes it.
 #include "CliSupport.h"
 #include "Command.h"
 
@@ -26,7 +27,9 @@ int check(const QStringList &arguments)
 const Cli::TCommandRegistration checkCommand{
     {QStringLiteral("check"), QStringLiteral("PROJECT.prg"),
      QStringLiteral("Sprawdza bezpieczeństwo sygnalizacji: grupy kolizyjne zielone jednocześnie "
-                    "w fazie i przejścia krótsze niż czasy międzyzielone."),
+                    "w fazie, przejścia krótsze niż czasy międzyzielone oraz warunki wyboru fazy "
+                    "następnej z fazą docelową poza zakresem faz programu (każde naruszenie w "
+                    "osobnym wierszu)."),
      check}};
 
 } // namespace

@@ -60,6 +60,7 @@ class CliChoiceTargetTest : public QObject
 private Q_SLOTS:
     void checkReportsTheTarget();
     void generateRefusesTheProject();
+    void checkHelpNamesEveryKind();
 
 private:
     QTemporaryDir fDir;
@@ -91,6 +92,18 @@ void CliChoiceTargetTest::generateRefusesTheProject()
              qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     QVERIFY(!QFile::exists(output));
+}
+
+// The help of check describes all three kinds of findings, the condition targets among them.
+void CliChoiceTargetTest::checkHelpNamesEveryKind()
+{
+    const TProcessRun r = RunCli({QStringLiteral("check"), QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    const QString help = r.outText().simplified();
+    for (const QString &kind : {QStringLiteral("zielone jednocześnie"),
+                                QStringLiteral("krótsze niż czasy międzyzielone"),
+                                QStringLiteral("fazą docelową poza zakresem faz programu")})
+        QVERIFY2(help.contains(kind), qPrintable(help));
 }
 
 QTEST_GUILESS_MAIN(CliChoiceTargetTest)
