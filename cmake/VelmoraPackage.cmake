@@ -21,8 +21,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_PACKAGE_MAINTAINER}")
 # Libraries the programs link are found by dpkg-shlibdeps; what they only run or load is named
-# here: the cross-compiler and C library behind the compiler driver, Qt's platform plugins.
+# here: the cross-compiler and C library behind the compiler driver, Qt's platform plugins, the
+# converter that draws WMF header pictures (wmf2svg).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gcc-arm-linux-gnueabi, libc6-dev-armel-cross, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "gcc-arm-linux-gnueabi, libc6-dev-armel-cross, qt6-qpa-plugins, libwmf-bin")
 
 include(CPack)

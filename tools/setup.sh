@@ -10,7 +10,7 @@ packages=(
     gcc-arm-linux-gnueabi libc6-dev-armel-cross binutils-arm-linux-gnueabi qemu-user
     clang clang-format libclang-rt-14-dev
     xvfb xauth xdotool fonts-dejavu-core
-    fonts-liberation2 poppler-utils
+    fonts-liberation2 poppler-utils libwmf-bin
     dpkg-dev file
 )
 

@@ -3,7 +3,9 @@
 #include "model/Error.h"
 #include "model/Project.h"
 #include "printing/Sections.h"
+#include "printing/WmfPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -109,6 +111,27 @@ void CheckPageSetup(const TPageSetup &setup)
     }
 }
 
+namespace {
+
+// An SVG picture drawn into a bitmap sharp enough for paper (300 dpi of its printed size, within
+// a bound that keeps a damaged picture from taking all memory).
+QImage svgImage(QSvgRenderer &renderer, const QSizeF &sizeMm)
+{
+    constexpr double Dpi = 300;
+    constexpr int MaxSide = 4000;
+    QSizeF pixels = sizeMm / 25.4 * Dpi;
+    pixels.scale(pixels.boundedTo(QSizeF(MaxSide, MaxSide)), Qt::KeepAspectRatio);
+    QImage image(qMax(1, qRound(pixels.width())), qMax(1, qRound(pixels.height())),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
 THeaderPicture LoadHeaderPicture(const QString &path)
 {
     THeaderPicture picture;
@@ -118,7 +141,8 @@ THeaderPicture LoadHeaderPicture(const QString &path)
     if (extension.isEmpty())
         return picture;
     const bool known = extension == QLatin1String("BMP") || extension == QLatin1String("JPG") ||
-                       extension == QLatin1String("GIF") || extension == QLatin1String("SVG");
+                       extension == QLatin1String("GIF") || extension == QLatin1String("SVG") ||
+                       extension == QLatin1String("WMF");
     if (!known)
         return picture; // an empty area
     const QString missing = QStringLiteral("Nie można wczytać grafiki nagłówka %1: %2").arg(path);
@@ -126,21 +150,39 @@ THeaderPicture LoadHeaderPicture(const QString &path)
         picture.Warning = missing.arg(QStringLiteral("plik nie istnieje"));
         return picture;
     }
-    if (extension == QLatin1String("SVG")) {
-        QSvgRenderer renderer(path);
+    if (extension == QLatin1String("SVG") || extension == QLatin1String("WMF")) {
+        const bool wmf = extension == QLatin1String("WMF");
+        std::optional<QSizeF> sizeMm;
+        QByteArray svg;
+        if (wmf) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                sizeMm = WmfPlaceableSizeMm(file.read(64));
+            const TWmfConversion converted = ConvertWmfToSvg(path);
+            if (!converted.Error.isEmpty()) {
+                picture.Warning = missing.arg(converted.Error);
+                return picture;
+            }
+            svg = converted.Svg;
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                picture.Warning = missing.arg(file.errorString());
+                return picture;
+            }
+            svg = file.readAll();
+        }
+        QSvgRenderer renderer(svg);
         const QSize size = renderer.defaultSize();
         if (!renderer.isValid() || size.isEmpty()) {
-            picture.Warning = missing.arg(QStringLiteral("nieprawidłowy plik SVG"));
+            picture.Warning = missing.arg(wmf ? QStringLiteral("nieprawidłowy plik WMF")
+                                              : QStringLiteral("nieprawidłowy plik SVG"));
             return picture;
         }
-        // Drawn at four times its size, so it stays sharp on paper.
-        QImage image(size * 4, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        picture.Image = image;
-        picture.SizeMm = QSizeF(size.width() * 25.4 / 96.0, size.height() * 25.4 / 96.0);
+        // A metafile's own size where it says one, otherwise the drawing's at 96 dpi.
+        picture.SizeMm =
+            sizeMm.value_or(QSizeF(size.width() * 25.4 / 96.0, size.height() * 25.4 / 96.0));
+        picture.Image = svgImage(renderer, picture.SizeMm);
         return picture;
     }
     QImageReader reader(path);

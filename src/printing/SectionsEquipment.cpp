@@ -169,8 +169,10 @@ void TrWyjscia24V::Execute()
         if (out.TypWyjscia == 0)
             continue;
         TRaveRow &row = table.AddRow();
+        // An output numbered 0 sits on no module channel: no terminal to print.
         row.AddCell(&number).Text =
-            QStringLiteral("%1.%2 [%3]").arg(out.Adr).arg(out.Kanal + 1).arg(out.Nr);
+            out.Nr == 0 ? QString()
+                        : QStringLiteral("%1.%2 [%3]").arg(out.Adr).arg(out.Kanal + 1).arg(out.Nr);
         row.AddCell(&data).Text = AnsiToText(out.Nazwa);
         row.AddCell(&data).Text = NameOf(cTypWy24, out.TypWyjscia);
         if (out.TypWyjscia == 1) {

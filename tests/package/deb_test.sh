@@ -26,7 +26,7 @@ done
 [ ! -e "$root/usr/bin/compiler" ] || fail "usr/bin/compiler should not exist"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in gcc-arm-linux-gnueabi libc6-dev-armel-cross libqt6core6 libqt6widgets6; do
+for p in gcc-arm-linux-gnueabi libc6-dev-armel-cross libqt6core6 libqt6widgets6 libwmf-bin; do
     grep -qE "(^|, )$p( |,|$)" <<< "$depends" || fail "Depends lacks $p: $depends"
 done
 

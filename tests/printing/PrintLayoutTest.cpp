@@ -9,7 +9,9 @@
 #include "printing/Documentation.h"
 #include "printing/ReportTable.h"
 #include "printing/Sections.h"
+#include "printing/WmfPicture.h"
 #include "support/MaximalProject.h"
+#include "WmfWriter.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -140,6 +142,10 @@ private Q_SLOTS:
     void contentsContinueAndPointAtFirstPages();
     void headerPicture_data();
     void headerPicture();
+    void wmfPlaceableSize_data();
+    void wmfPlaceableSize();
+    void wmfConverterFailures_data();
+    void wmfConverterFailures();
     void titlePageThenNumberedPages();
     void intergreenAndGroupsFor40Groups();
     void headsPerTrack_data();
@@ -447,6 +453,15 @@ void PrintLayoutTest::headerPicture_data()
     QTest::newRow("bez rozszerzenia") << "logo" << 0 << -1.0 << 0.0 << false;
     QTest::newRow("brak pliku") << "brak.bmp" << 0 << -1.0 << 0.0 << true;
     QTest::newRow("uszkodzony plik") << "zepsuty.gif" << 0 << -1.0 << 0.0 << true;
+    // 1000 × 500 units at 1000 units per inch: 25.4 × 12.7 mm.
+    QTest::newRow("WMF") << "logo.wmf" << 0 << 21.0 << 25.4 << false;
+    QTest::newRow("WMF do prawej") << "logo.wmf" << 1 << 194.0 - 25.4 << 25.4 << false;
+    QTest::newRow("WMF bez rozmiaru, na całą szerokość")
+        << "bez-rozmiaru.wmf" << 3 << 21.0 << 173.0 << false;
+    QTest::newRow("domyślny WMF, którego nie ma")
+        << "print-header.wmf" << 0 << -1.0 << 0.0 << true;
+    QTest::newRow("uszkodzony WMF") << "zepsuty.wmf" << 0 << -1.0 << 0.0 << true;
+    QTest::newRow("WMF ucięty") << "ucięty.wmf" << 0 << -1.0 << 0.0 << true;
 }
 
 void PrintLayoutTest::headerPicture()
@@ -470,17 +485,27 @@ void PrintLayoutTest::headerPicture()
     svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
               "<rect width='100' height='50' fill='red'/></svg>");
     svg.close();
-    QFile broken(dir.filePath("zepsuty.gif"));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("to nie jest obrazek");
-    broken.close();
+    const auto write = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("zepsuty.gif", "to nie jest obrazek");
+    write("zepsuty.wmf", "to nie jest obrazek");
+    write("logo.wmf", WmfWriter::Rectangle(1000, 500, 1000));
+    write("bez-rozmiaru.wmf", WmfWriter::Rectangle(1000, 500, 0));
+    write("ucięty.wmf", WmfWriter::Rectangle(1000, 500, 1000).left(60));
 
     smallProject(2);
     TPrintOptions o = options();
     o.HeaderPicture = dir.filePath(file);
     o.Page.Logo_pos = logoPos;
     const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), o, 0);
-    QCOMPARE(!doc.Warnings.isEmpty(), warns);
+    QCOMPARE(doc.Warnings.size(), warns ? 1 : 0);
+    if (warns)
+        QVERIFY2(doc.Warnings.first().startsWith(
+                     QStringLiteral("Nie można wczytać grafiki nagłówka %1: ").arg(o.HeaderPicture)),
+                 qPrintable(doc.Warnings.first()));
     const TPageItem *picture = nullptr;
     for (const TPageItem &item : doc.Pages.first().Items) {
         if (item.Kind == TPageItem::Image)
@@ -495,6 +520,77 @@ void PrintLayoutTest::headerPicture()
     QVERIFY(qAbs(picture->Area.width() - width) < 0.01);
     QVERIFY(qAbs(picture->Area.top() - 16) < 0.01);
     QVERIFY(qAbs(picture->Area.height() / picture->Area.width() - 0.5) < 0.001);
+    // Drawn, not an empty bitmap: the middle of every picture is red or blue.
+    const QImage &image = *picture->Picture;
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY2(qMax(middle.red(), middle.blue()) > 200 && middle.green() < 60 && middle.alpha() == 255,
+             qPrintable(middle.name()));
+}
+
+void PrintLayoutTest::wmfPlaceableSize_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSizeF>("size"); // empty: none
+    QTest::newRow("1000 × 500 przy 1000 na cal")
+        << WmfWriter::Rectangle(1000, 500, 1000) << QSizeF(25.4, 12.7);
+    QTest::newRow("1440 na cal") << WmfWriter::Rectangle(2880, 720, 1440) << QSizeF(50.8, 12.7);
+    QTest::newRow("bez nagłówka rozmiaru") << WmfWriter::Rectangle(1000, 500, 0) << QSizeF();
+    QTest::newRow("zero jednostek na cal")
+        << WmfWriter::Rectangle(1000, 500, 1000).replace(14, 2, QByteArray(2, '\0')) << QSizeF();
+    QTest::newRow("ucięty nagłówek") << WmfWriter::Rectangle(1000, 500, 1000).left(21) << QSizeF();
+    QTest::newRow("pusty plik") << QByteArray() << QSizeF();
+}
+
+void PrintLayoutTest::wmfPlaceableSize()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSizeF, size);
+    const std::optional<QSizeF> found = WmfPlaceableSizeMm(file);
+    QCOMPARE(found.has_value(), !size.isEmpty());
+    if (found) {
+        QVERIFY(qAbs(found->width() - size.width()) < 1e-9);
+        QVERIFY(qAbs(found->height() - size.height()) < 1e-9);
+    }
+}
+
+void PrintLayoutTest::wmfConverterFailures_data()
+{
+    QTest::addColumn<QString>("script"); // the converter's shell script; empty: no converter
+    QTest::addColumn<QString>("error");
+    QTest::newRow("brak programu") << ""
+                                   << "brak programu %1 do odczytu plików WMF (pakiet libwmf-bin)";
+    QTest::newRow("awaria") << "kill -SEGV $$"
+                            << "program %1 przerwał odczyt (uszkodzony plik?)";
+    QTest::newRow("zawieszenie") << "exec sleep 30"
+                                 << "program %1 nie skończył odczytu w 0.5 s";
+    QTest::newRow("błąd z komunikatem")
+        << "echo 'ERROR: meta.c (173): this is not a wmf file' >&2\necho drugi >&2\nexit 1"
+        << "program %1 nie odczytał pliku: ERROR: meta.c (173): this is not a wmf file";
+    QTest::newRow("nic nie zapisane") << "exit 0"
+                                      << "program %1 nie odczytał pliku";
+}
+
+// Whatever the converter does, the run gets a reason and goes on without the picture.
+void PrintLayoutTest::wmfConverterFailures()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("wmf2svg"));
+    if (!script.isEmpty()) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QFile wmf(dir.filePath(QStringLiteral("logo.wmf")));
+    QVERIFY(wmf.open(QIODevice::WriteOnly));
+    wmf.write(WmfWriter::Rectangle(100, 50, 100));
+    wmf.close();
+    const TWmfConversion result = ConvertWmfToSvg(wmf.fileName(), program, 500);
+    QVERIFY(result.Svg.isEmpty());
+    QCOMPARE(result.Error, error.arg(program));
 }
 
 void PrintLayoutTest::titlePageThenNumberedPages()

@@ -39,6 +39,10 @@ void TOuts24VData::Load()
 QString TOuts24VData::NumberText(int row) const
 {
     const TWy24V &w = Output(row);
+    // Outputs are numbered from 1 as the equipment creates them; an entry without a number
+    // sits on no module channel, and "0.1 [  0]" would name a terminal that does not exist.
+    if (w.Nr == 0)
+        return QString();
     return QString::asprintf("%d.%d [%3d]", w.Adr, w.Kanal + 1, w.Nr);
 }
 

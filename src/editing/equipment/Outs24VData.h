@@ -26,7 +26,7 @@ public:
     int Count() const { return int(fOutputs.size()); }
     const TWy24V &Output(int row) const { return fOutputs[size_t(row)]; }
 
-    // "%d.%d [%3d]" of the channel at the row.
+    // "%d.%d [%3d]" of the channel at the row; empty for an output on no channel (number 0).
     QString NumberText(int row) const;
     QString Name(int row) const;
     // Empty when the name is accepted and stored; otherwise the validator's message. A name

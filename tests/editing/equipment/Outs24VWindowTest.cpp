@@ -61,6 +61,8 @@ private Q_SLOTS:
     void namesCheckedAtTheCell_data();
     void namesCheckedAtTheCell();
     void draggedRowKeepsNumbers();
+    void positionsOfChannelsOnly_data();
+    void positionsOfChannelsOnly();
     void lampThroughTheDialog();
     void functionNeedsTheEditor();
     void applyOkAndCancel();
@@ -114,6 +116,30 @@ void TOuts24VWindowTest::draggedRowKeepsNumbers()
     QCOMPARE(Wy24V[3].Funkcja, QByteArray("return 1;"));
     QCOMPARE(int(Wy24V[3].Kanal), 2);
     QVERIFY(GetZmiana());
+}
+
+void TOuts24VWindowTest::positionsOfChannelsOnly_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("kanał modułu") << 0 << "31.1 [  1]";
+    QTest::newRow("ostatni kanał modułu") << 2 << "31.3 [  3]";
+    QTest::newRow("wyjście bez kanału") << 3 << "";
+}
+
+// An output the table holds without a module channel (as files from elsewhere have them) shows
+// no position rather than a made-up "0.1 [  0]".
+void TOuts24VWindowTest::positionsOfChannelsOnly()
+{
+    QFETCH(int, row);
+    QFETCH(QString, position);
+    rc.IloscWy24V = 4;
+    Wy24V[4] = TWy24V{};
+    Wy24V[4].Nazwa = "Rezerwa";
+    auto window = Open();
+    QTableView *grid = window->Grid();
+    QCOMPARE(grid->model()->rowCount(), 4);
+    QCOMPARE(Cell(grid, row, TOuts24VWindow::NumberColumn), position);
 }
 
 void TOuts24VWindowTest::lampThroughTheDialog()
