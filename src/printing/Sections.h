@@ -121,9 +121,20 @@ public:
     void Execute();
 
 private:
-    void line(const QString &label, const QString &value);
+    // The lines are collected first: the label column takes the widest label, so that none is
+    // cut, and a value too long for the rest of the line wraps under itself.
+    struct TLine
+    {
+        QString Label;
+        QString Value;
+        bool Empty = false;
+    };
+    void line(const QString &label, const QString &value) { fLines.append({label, value}); }
+    void emptyLine() { fLines.append({QString(), QString(), true}); }
+    void print();
     TCanvas &fCanvas;
     const TProject &fProject;
+    QList<TLine> fLines;
 };
 
 class TrTMZ

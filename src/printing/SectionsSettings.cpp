@@ -63,9 +63,31 @@ QString CoordToString(int k)
 
 } // namespace
 
-void TrUstawieniaTrybowPracy::line(const QString &label, const QString &value)
+void TrUstawieniaTrybowPracy::print()
 {
-    fCanvas.PrintTabs({label, value});
+    TCanvas &c = fCanvas;
+    // Room for the text and the cell's margins on both sides.
+    constexpr double Margins = 1.5;
+    constexpr double NarrowestLabels = 90;
+    constexpr double NarrowestValues = 40;
+    double labels = NarrowestLabels;
+    for (const TLine &l : fLines)
+        labels = qMax(labels, TextWidth(c.Font, l.Label) + Margins);
+    labels = qMin(labels, c.SectionWidth - NarrowestValues);
+    const double values = c.SectionWidth - labels;
+    c.SetTabs(c.SectionLeft(),
+              {TTab{labels, TAlign::Right, 0, BoxNone}, TTab{values, TAlign::Left, 0, BoxNone}});
+    for (const TLine &l : fLines) {
+        if (l.Empty) {
+            c.NewLine();
+            continue;
+        }
+        const QStringList parts = WrapText(c.Font, l.Value, values - Margins);
+        c.PrintTabs({l.Label, parts.value(0)});
+        for (int i = 1; i < parts.size(); ++i)
+            c.PrintTabs({QString(), parts.at(i)});
+    }
+    fLines.clear();
 }
 
 void TrUstawieniaTrybowPracy::Execute()
@@ -76,25 +98,24 @@ void TrUstawieniaTrybowPracy::Execute()
     c.SetOrientation(TOrientation::Portrait);
     c.NowaStrona();
     c.NewLine();
-    c.SetTabs(c.SectionLeft(), {TTab{90, TAlign::Right, 0, BoxNone},
-                                TTab{c.SectionWidth - 90, TAlign::Left, 0, BoxNone}});
+    fLines.clear();
     const auto seconds = [](int v) { return QStringLiteral("%1 [s]").arg(v); };
     line(QStringLiteral("Długość żółtego dla grup kołowych:"), seconds(rc.TYKolowa));
     line(QStringLiteral("Długość czerwono-żółtego dla grup kołowych:"), seconds(rc.TRYKolowa));
     line(QStringLiteral("Długość zielonego migającego dla grup pieszych:"), seconds(rc.TGBPiesza));
-    c.NewLine();
+    emptyLine();
     line(QStringLiteral("Długość zielonego migającego dla grup tramwajowych:"),
          seconds(rc.TGBTramwaj));
     line(QStringLiteral("Długość zielonego migającego dla grup rowerowych:"), seconds(rc.TGBRower));
     line(QStringLiteral("Długość żółtego dla grup żółte migające:"), seconds(rc.TYZoltaMig));
-    c.NewLine();
+    emptyLine();
     line(QStringLiteral("Długość czerwono-żółtego dla grup kołowych litewskich:"),
          seconds(rc.TRYKolowa2));
     line(QStringLiteral("Długość zielonego migającego dla grup kołowych litewskich:"),
          seconds(rc.TGBKolowa2));
     line(QStringLiteral("Długość żółtego dla grup kołowych litewskich:"), seconds(rc.TYKolowa2));
-    c.NewLine();
-    c.NewLine();
+    emptyLine();
+    emptyLine();
 
     const TCoordination &co = fProject.Coordination();
     line(QStringLiteral("Tryb pracy:"), roleText(co));
@@ -109,7 +130,7 @@ void TrUstawieniaTrybowPracy::Execute()
     } else if (co.Role == ControllerRole_Master) {
         line(QStringLiteral("Medium:"), mediumSetText(co.MediumOut));
     }
-    c.NewLine();
+    emptyLine();
 
     line(QStringLiteral("Przyciski pieszych typu:"), NameOf(TypPrzycisku, rc.Przyciski));
     QString panel;
@@ -134,6 +155,7 @@ void TrUstawieniaTrybowPracy::Execute()
         line(QString(), QStringLiteral("Korekta zał: %1 [min]").arg(dim.OnCorrection));
         line(QString(), QStringLiteral("Korekta wył: %1 [min]").arg(dim.OffCorrection));
     }
+    print();
 }
 
 void TrTMZ::Execute()

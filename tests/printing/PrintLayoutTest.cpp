@@ -166,6 +166,8 @@ private Q_SLOTS:
     void scheduleTimes_data();
     void scheduleTimes();
     void maximalProjectStaysInsideSections();
+    void noTextCut_data();
+    void noTextCut();
 };
 
 void PrintLayoutTest::geometry_data()
@@ -1057,6 +1059,29 @@ void PrintLayoutTest::maximalProjectStaysInsideSections()
         }
         QCOMPARE(pages, 1);
     }
+}
+
+void PrintLayoutTest::noTextCut_data()
+{
+    QTest::addColumn<int>("section");
+    const QStringList keys = SectionKeys();
+    for (const QString &key : keys) {
+        int section = 0;
+        QVERIFY(ParseSectionKeys(key, section));
+        QTest::newRow(qPrintable(key)) << section;
+    }
+}
+
+// Every section of the fullest project prints each text whole: labels and values either fit
+// their cells or wrap; none is cut at the cell's edge.
+void PrintLayoutTest::noTextCut()
+{
+    QFETCH(int, section);
+    BuildMaximalProject();
+    const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), options(), section);
+    QVERIFY2(doc.Clipped.isEmpty(),
+             qPrintable(QStringLiteral("%1 cut, e.g.\n").arg(doc.Clipped.size()) +
+                        doc.Clipped.mid(0, 15).join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(PrintLayoutTest)

@@ -5,6 +5,7 @@
 #include "model/Tables.h"
 #include "support/CliRun.h"
 #include "support/MaximalProject.h"
+#include "printing/WmfWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,8 @@ bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
+           !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty();
 }
 
 } // namespace
@@ -97,6 +99,8 @@ private Q_SLOTS:
     void usageErrors();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
+    void headerPicture_data();
+    void headerPicture();
 
 private:
     QTemporaryDir fDir;
@@ -107,7 +111,7 @@ private:
 void PrintCliTest::initTestCase()
 {
     if (!havePoppler())
-        QSKIP("poppler-utils (pdftotext, pdfinfo, pdffonts) not installed");
+        QSKIP("poppler-utils (pdftotext, pdfinfo, pdffonts, pdfimages) not installed");
     QVERIFY(fDir.isValid());
     fExample = QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg");
     QVERIFY(QFile::exists(fExample));
@@ -186,6 +190,21 @@ void PrintCliTest::maximalProject()
 
     QVERIFY(text.contains(QStringLiteral("Łódź")));
     QVERIFY(text.contains(QStringLiteral("Żółty migający:")));
+    // The longest labels of the settings stand whole, each with its value after it.
+    const QString flowing = text.simplified();
+    for (const char *label : {"Długość czerwono-żółtego dla grup kołowych litewskich:",
+                              "Długość zielonego migającego dla grup kołowych litewskich:",
+                              "Długość zielonego migającego dla grup tramwajowych:",
+                              "Okres agregacji pomiarów ruchu:"}) {
+        static const QRegularExpression value(QStringLiteral(" \\d+ (\\[s\\]|min\\.)"));
+        const qsizetype at = flowing.indexOf(QString::fromUtf8(label));
+        QVERIFY2(at >= 0, label);
+        QVERIFY2(value.match(flowing, at + qsizetype(qstrlen(label)),
+                             QRegularExpression::NormalMatch,
+                             QRegularExpression::AnchorAtOffsetMatchOption)
+                     .hasMatch(),
+                 qPrintable(flowing.mid(at, 120)));
+    }
 
     // Every function named in a code heading is one the generator writes.
     const QString c = fDir.filePath(QStringLiteral("maks.cpp"));
@@ -318,6 +337,68 @@ void PrintCliTest::failuresLeaveNoFile()
             {target.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
+}
+
+void PrintCliTest::headerPicture_data()
+{
+    QTest::addColumn<QString>("file"); // the header picture the settings name
+    // The reason after "Ostrzeżenie: Nie można wczytać grafiki nagłówka PATH: "; empty: none.
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("WMF") << "naglowek.wmf"
+                         << "";
+    QTest::newRow("domyślny WMF, którego nie ma") << "print-header.wmf"
+                                                  << "plik nie istnieje";
+    QTest::newRow("uszkodzony WMF")
+        << "zepsuty.wmf"
+        << "program wmf2svg nie odczytał pliku";
+}
+
+// The settings beside the program name the header picture; a picture that cannot be read is
+// left out of the title page and told once on stderr, and the PDF is written all the same.
+void PrintCliTest::headerPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("velmora-cli"));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORA_CLI), program));
+    QFile wmf(dir.filePath(QStringLiteral("naglowek.wmf")));
+    QVERIFY(wmf.open(QIODevice::WriteOnly));
+    wmf.write(WmfWriter::Rectangle(2000, 500, 1000));
+    wmf.close();
+    QFile broken(dir.filePath(QStringLiteral("zepsuty.wmf")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("to nie jest obrazek");
+    broken.close();
+    const QString picture = dir.filePath(file);
+    QFile ini(dir.filePath(QStringLiteral("velmora.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[PLIKI]\nNAGLOWEK=" + picture.toUtf8() + "\n");
+    ini.close();
+
+    const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
+    TRunOptions options = unlimited();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    options.environment = env;
+    const TProcessRun r =
+        RunProcess(program, {"print", fExample, "-o", pdf, "--sections", "ustawienia"}, options);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    if (warning.isEmpty()) {
+        QCOMPARE(r.err, QString());
+    } else {
+        // One line, whatever the converter's own words after the reason.
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.err.startsWith(
+                     QStringLiteral("Ostrzeżenie: Nie można wczytać grafiki nagłówka %1: %2")
+                         .arg(picture, warning)),
+                 qPrintable(r.err));
+    }
+    // The title page holds the picture exactly when it could be read.
+    const QString images = popplerOutput(QStringLiteral("pdfimages"), {"-list", "-f", "1", "-l", "1", pdf});
+    const int listed = int(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+    QCOMPARE(listed, warning.isEmpty() ? 1 : 0);
+    QVERIFY(pdfText(pdf, 1, 1).contains(QStringLiteral("DOKUMENTACJA PROGRAMU DLA STEROWNIKA")));
 }
 
 QTEST_GUILESS_MAIN(PrintCliTest)
