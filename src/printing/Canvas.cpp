@@ -240,10 +240,27 @@ double TCanvas::TabsWidth() const
 
 void TCanvas::PrintTabs(const QStringList &texts)
 {
-    EnsureRoom(LineHeight);
+    // The lines of every cell first: the row is as high as the cell that needs most.
+    QList<QStringList> cells;
+    int rows = 1;
+    for (int i = 0; i < Tabs.size(); ++i) {
+        const TTab &tab = Tabs.at(i);
+        const QString raw = texts.value(i);
+        TFontSpec font = Font;
+        font.Bold = font.Bold || tab.Bold;
+        const double room = qMax(0.0, qMax(0.0, tab.Width) - 2 * CellMargin);
+        QStringList lines;
+        if (tab.Wrap && TextWidth(font, raw) > room + Epsilon)
+            lines = WrapText(font, raw, qMax(room, 1.0));
+        else if (!raw.isEmpty())
+            lines = QStringList{Fit(font, raw, room)};
+        rows = qMax(rows, int(lines.size()));
+        cells.append(lines);
+    }
+    const double h = LineHeight * rows;
+    EnsureRoom(h);
     double x = TabStart;
     const double top = YPos;
-    const double h = LineHeight;
     for (int i = 0; i < Tabs.size(); ++i) {
         const TTab &tab = Tabs.at(i);
         const double w = qMax(0.0, tab.Width);
@@ -265,25 +282,25 @@ void TCanvas::PrintTabs(const QStringList &texts)
             if (tab.Box & BoxBottom)
                 AddLine(cell.bottomLeft(), cell.bottomRight(), PenColor);
         }
-        const QString raw = texts.value(i);
-        if (!raw.isEmpty()) {
-            TFontSpec font = Font;
-            font.Bold = font.Bold || tab.Bold;
-            const double room = qMax(0.0, w - 2 * CellMargin);
-            const QString text = Fit(font, raw, room);
+        TFontSpec font = Font;
+        font.Bold = font.Bold || tab.Bold;
+        const QStringList &lines = cells.at(i);
+        for (int k = 0; k < lines.size(); ++k) {
+            const QString &text = lines.at(k);
             const double tw = TextWidth(font, text);
             double left = x + CellMargin;
             if (tab.Align == TAlign::Right)
                 left = x + w - CellMargin - tw;
             else if (tab.Align == TAlign::Center)
                 left = x + (w - tw) / 2;
-            AddText(left, top + (h - LineSpacing(font)) / 2, text, font, TextColor);
+            AddText(left, top + k * LineHeight + (LineHeight - LineSpacing(font)) / 2, text, font,
+                    TextColor);
         }
         x += w;
     }
     fLastRowTop = top;
     fLastRowHeight = h;
-    NewLine();
+    YPos = top + h;
 }
 
 QString TCanvas::Fit(const TFontSpec &font, const QString &text, double width)

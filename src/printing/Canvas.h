@@ -80,6 +80,9 @@ struct TTab
     int Box = BoxAll;
     bool Bold = false; // bold in addition to the canvas's font
     QColor Background; // a fill other than a shade (invalid = none)
+    // A text too wide for the cell wraps onto further lines of the row, which grows to hold
+    // them; otherwise it is cut at the cell's edge.
+    bool Wrap = false;
 };
 
 class TCanvas
@@ -150,8 +153,9 @@ public:
     void ClearTabs() { Tabs.clear(); }
     void SetTabs(double start, const QList<TTab> &tabs);
     double TabsWidth() const;
-    // One line of cells (missing texts empty), then a new line. A line that has no room left
-    // starts a new page first and prints the repeated header there.
+    // One line of cells (missing texts empty), then a new line; a row with wrapping cells is as
+    // many lines high as its longest text needs. A row that has no room left starts a new page
+    // first and prints the repeated header there.
     void PrintTabs(const QStringList &texts);
     // The longest start of the text that fits the width; a text that had to be cut is noted in
     // the document's Clipped list.

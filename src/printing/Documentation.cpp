@@ -245,9 +245,11 @@ void StronaTytulowa(TCanvas &canvas, const TProject &project)
     canvas.SetFont(QStringLiteral("Arial"), 10);
     canvas.LineHeight = canvas.FontLineHeight();
     const auto label = [](double width) { return TTab{width, TAlign::Right}; };
+    // The identification is the engineer's own text, of any length: it wraps in its cell.
     const auto value = [](double width) {
         TTab t{width, TAlign::Left};
         t.Bold = true;
+        t.Wrap = true;
         return t;
     };
     canvas.SetTabs(left, {label(30), value(w - 30)});
@@ -272,8 +274,10 @@ void StronaTytulowa(TCanvas &canvas, const TProject &project)
     canvas.LineHeight = 12;
     TTab programmer{100, TAlign::Center};
     programmer.Bold = true;
+    programmer.Wrap = true;
     TTab company{50, TAlign::Center};
     company.Bold = true;
+    company.Wrap = true;
     canvas.SetTabs(left, {programmer, company, TTab{w - 150, TAlign::Center}});
     canvas.PrintTabs({id.Programmer(), id.ProgramCompany(), QString()});
     canvas.LineHeight = lineHeight;

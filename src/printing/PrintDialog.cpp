@@ -55,7 +55,8 @@ const QString PdfFilter = QStringLiteral("Pliki PDF (*.pdf)");
 
 // Thrown out of the layout when "Anuluj" of the status window was pressed.
 struct TCancelled
-{};
+{
+};
 
 } // namespace
 
@@ -121,9 +122,9 @@ bool PrintDocumentWithDialog(QWidget *parent, const TPrintDocument &document, in
     if (!PrinterDialogs().setupPrinter(printer, parent))
         return false;
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-        const QString file = PrinterDialogs().saveFileName(
-            parent, QStringLiteral("Drukuj do pliku"), PdfFilter, QStringLiteral("pdf"),
-            proposedPdf);
+        const QString file =
+            PrinterDialogs().saveFileName(parent, QStringLiteral("Drukuj do pliku"), PdfFilter,
+                                          QStringLiteral("pdf"), proposedPdf);
         if (file.isEmpty())
             return false; // cancelled: no output anywhere
         printer.setOutputFileName(file);
@@ -146,8 +147,7 @@ bool PrintDocumentWithDialog(QWidget *parent, const TPrintDocument &document, in
     return true;
 }
 
-bool SaveDocumentAsPdf(QWidget *parent, const TPrintDocument &document,
-                       const QString &proposed)
+bool SaveDocumentAsPdf(QWidget *parent, const TPrintDocument &document, const QString &proposed)
 {
     const QString file = PrinterDialogs().saveFileName(parent, QStringLiteral("Zapisz jako PDF"),
                                                        PdfFilter, QStringLiteral("pdf"), proposed);

@@ -17,6 +17,9 @@ namespace PrintLook {
 TTab Header(double width);
 // A data cell, boxed.
 TTab Cell(double width, TAlign align = TAlign::Left);
+// The width of a column of group type names in the font: the widest name whole, at least
+// the narrowest the tables were drawn with.
+double GroupTypeWidth(const TFontSpec &font, double narrowest = 20);
 // Name of group g, detector d, output o, program at position p; empty when there is none.
 QString GroupName(int g);
 QString DetectorName(int d);
@@ -70,6 +73,7 @@ public:
 private:
     void header();
     TCanvas &fCanvas;
+    double fTypeWidth = 0;
     double fHeadsWidth = 0;
 };
 

@@ -23,6 +23,15 @@ TTab Cell(double width, TAlign align)
     return TTab{width, align, 0, BoxAll};
 }
 
+double GroupTypeWidth(const TFontSpec &font, double narrowest)
+{
+    constexpr double Margins = 1.5; // the text and the cell's margins on both sides
+    double widest = narrowest;
+    for (const QString &name : TypyGrup)
+        widest = qMax(widest, TextWidth(font, name) + Margins);
+    return widest;
+}
+
 QString GroupName(int g)
 {
     return Grupy.contains(g) ? AnsiToText(Grupy[g].Nazwa) : QString();
@@ -309,14 +318,15 @@ void TrGrupy::header()
     TCanvas &c = fCanvas;
     const double left = c.SectionLeft();
     const double w = fHeadsWidth;
+    const double t = fTypeWidth;
     c.SetTabs(left, {TTab{20, TAlign::Center, 0, BoxNone}, TTab{10, TAlign::Center, 0, BoxNone},
-                     TTab{20, TAlign::Center, 0, BoxNone}, TTab{30, TAlign::Center, 0, BoxNone},
+                     TTab{t, TAlign::Center, 0, BoxNone}, TTab{30, TAlign::Center, 0, BoxNone},
                      TTab{w, TAlign::Center, 0, BoxNone}, Header(18), Header(36), Header(36),
                      Header(36), Header(10)});
     c.PrintTabs({QString(), QString(), QString(), QString(), QString(), QStringLiteral("Rg"),
                  QStringLiteral("Rp"), QStringLiteral("Y"), QStringLiteral("G"), QString()});
     c.SetTabs(left,
-              {Header(20), Header(10), Header(20), Header(30), Header(w), Header(18), Header(18),
+              {Header(20), Header(10), Header(t), Header(30), Header(w), Header(18), Header(18),
                Header(18), Header(18), Header(18), Header(18), Header(18), Header(10)});
     c.PrintTabs({QStringLiteral("Poz/nr"), QStringLiteral("Skz"), QStringLiteral("Typ grupy"),
                  QStringLiteral("Nazwa grupy"), QStringLiteral("Zawiera sygnalizatory"), QString(),
@@ -325,7 +335,7 @@ void TrGrupy::header()
                  QStringLiteral("Det")});
     const int sides = BoxLeft | BoxRight;
     c.SetTabs(left, {TTab{20, TAlign::Right, 0, sides}, TTab{10, TAlign::Center, 0, sides},
-                     TTab{20, TAlign::Left, 0, sides}, TTab{30, TAlign::Left, 0, sides},
+                     TTab{t, TAlign::Left, 0, sides}, TTab{30, TAlign::Left, 0, sides},
                      TTab{w, TAlign::Left, 0, sides}, TTab{18, TAlign::Center, 0, sides},
                      TTab{18, TAlign::Center, 0, sides}, TTab{18, TAlign::Center, 0, sides},
                      TTab{18, TAlign::Center, 0, sides}, TTab{18, TAlign::Center, 0, sides},
@@ -340,7 +350,9 @@ void TrGrupy::Execute()
     c.SpisTresci.DodajTytul(c.TytulStrony, c.Strona_nr);
     c.SetOrientation(TOrientation::Landscape);
     c.NowaStrona();
-    fHeadsWidth = qMax(0.0, c.SectionRight() - 126 - 90 - c.MarginLeft());
+    // The signal heads take what the fixed columns and the type names leave.
+    fTypeWidth = GroupTypeWidth(c.Font);
+    fHeadsWidth = qMax(0.0, c.SectionRight() - 126 - 70 - fTypeWidth - c.MarginLeft());
     header();
     c.RepeatHeader = [this] { header(); };
     const int n = groupCount();
@@ -414,8 +426,9 @@ void TrPolaczenieGrup::header()
     c.NowaStrona();
     c.LineHeight = 10;
     const double w = c.SectionWidth;
+    const double t = GroupTypeWidth(c.Font);
     c.SetTabs(c.SectionLeft(),
-              {Header(10), Header(40), Header(20), Header(15), Header(10), Header(w - 95)});
+              {Header(10), Header(40), Header(t), Header(15), Header(10), Header(w - 75 - t)});
     c.PrintTabs({QStringLiteral("Nr"), QStringLiteral("Nazwa grupy"), QStringLiteral("Typ grupy"),
                  QStringLiteral("Styk"), QStringLiteral("Tor"), QStringLiteral("Sygnalizatory")});
 }
@@ -458,11 +471,12 @@ void TrPolaczenieGrup::Execute()
         if (!prints)
             continue;
         const double w = c.SectionWidth;
+        const double t = GroupTypeWidth(c.Font);
         const int sides = BoxLeft | BoxRight;
         const QList<TTab> tabs = {
             TTab{10, TAlign::Right, 0, sides},  TTab{40, TAlign::Left, 0, sides},
-            TTab{20, TAlign::Left, 0, sides},   TTab{15, TAlign::Center, 0, sides},
-            TTab{10, TAlign::Center, 0, sides}, TTab{w - 95, TAlign::Left, 0, sides}};
+            TTab{t, TAlign::Left, 0, sides},    TTab{15, TAlign::Center, 0, sides},
+            TTab{10, TAlign::Center, 0, sides}, TTab{w - 75 - t, TAlign::Left, 0, sides}};
         QList<TTab> firstTabs = tabs;
         for (TTab &t : firstTabs)
             t.Box |= BoxTop;

@@ -46,9 +46,8 @@ std::optional<QSizeF> WmfPlaceableSizeMm(const QByteArray &head)
 TWmfConversion ConvertWmfToSvg(const QString &path, const QString &program, int timeoutMs)
 {
     TWmfConversion result;
-    const QString executable = program.contains(QLatin1Char('/'))
-                                   ? program
-                                   : QStandardPaths::findExecutable(program);
+    const QString executable =
+        program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
     if (executable.isEmpty() || !QFileInfo(executable).isExecutable()) {
         result.Error = QStringLiteral("brak programu %1 do odczytu plików WMF (pakiet libwmf-bin)")
                            .arg(program);
@@ -88,9 +87,10 @@ TWmfConversion ConvertWmfToSvg(const QString &path, const QString &program, int 
     }
     if (converter.exitCode() != 0) {
         const QString reason = firstLine(converter.readAllStandardError());
-        result.Error = reason.isEmpty()
-                           ? QStringLiteral("program %1 nie odczytał pliku").arg(program)
-                           : QStringLiteral("program %1 nie odczytał pliku: %2").arg(program, reason);
+        result.Error =
+            reason.isEmpty()
+                ? QStringLiteral("program %1 nie odczytał pliku").arg(program)
+                : QStringLiteral("program %1 nie odczytał pliku: %2").arg(program, reason);
         return result;
     }
     QFile svg(output);

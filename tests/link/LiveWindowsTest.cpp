@@ -6,12 +6,12 @@
 #include "link/VarDebugWindow.h"
 #include "support/ScriptedQuestions.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
-#include <QApplication>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableWidget>
@@ -173,8 +173,8 @@ private Q_SLOTS:
         if (sentIndex < 0) {
             QVERIFY(sent.isEmpty());
             QCOMPARE(fLog.errors,
-                     QStringList{QStringLiteral("'%1' nie jest poprawną wartością całkowitą.")
-                                     .arg(typed)});
+                     QStringList{
+                         QStringLiteral("'%1' nie jest poprawną wartością całkowitą.").arg(typed)});
         } else {
             QCOMPARE(sent.size(), 1);
             QCOMPARE(sent[0]["skol"]["k"].toInt(), sentIndex);

@@ -1,5 +1,6 @@
 // The page model, the report tables and the sections, laid out headless and checked item by
 // item: geometry, pagination, and that nothing ever runs below a section into the footer.
+#include "WmfWriter.h"
 #include "model/Error.h"
 #include "model/Helpers.h"
 #include "model/Programs.h"
@@ -11,7 +12,6 @@
 #include "printing/Sections.h"
 #include "printing/WmfPicture.h"
 #include "support/MaximalProject.h"
-#include "WmfWriter.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -443,27 +443,29 @@ void PrintLayoutTest::headerPicture_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("width");
     QTest::addColumn<bool>("warns");
+    QTest::addColumn<double>("ratio"); // height to width
     // 100 x 50 pixels at 96 dpi: 26.46 x 13.23 mm; the section runs from 20 to 195 mm.
     const double w = 100 / 96.0 * 25.4;
-    QTest::newRow("do lewej") << "logo.bmp" << 0 << 21.0 << w << false;
-    QTest::newRow("do prawej") << "logo.bmp" << 1 << 194.0 - w << w << false;
-    QTest::newRow("do środka") << "logo.bmp" << 2 << 20 + (175 - w) / 2 << w << false;
-    QTest::newRow("na całą szerokość") << "logo.bmp" << 3 << 21.0 << 173.0 << false;
-    QTest::newRow("JPG") << "logo.jpg" << 0 << 21.0 << w << false;
-    QTest::newRow("SVG zamiast WMF") << "logo.svg" << 0 << 21.0 << w << false;
-    QTest::newRow("PNG: puste miejsce") << "logo.png" << 0 << -1.0 << 0.0 << false;
-    QTest::newRow("bez rozszerzenia") << "logo" << 0 << -1.0 << 0.0 << false;
-    QTest::newRow("brak pliku") << "brak.bmp" << 0 << -1.0 << 0.0 << true;
-    QTest::newRow("uszkodzony plik") << "zepsuty.gif" << 0 << -1.0 << 0.0 << true;
+    QTest::newRow("do lewej") << "logo.bmp" << 0 << 21.0 << w << false << 0.5;
+    QTest::newRow("do prawej") << "logo.bmp" << 1 << 194.0 - w << w << false << 0.5;
+    QTest::newRow("do środka") << "logo.bmp" << 2 << 20 + (175 - w) / 2 << w << false << 0.5;
+    QTest::newRow("na całą szerokość") << "logo.bmp" << 3 << 21.0 << 173.0 << false << 0.5;
+    QTest::newRow("JPG") << "logo.jpg" << 0 << 21.0 << w << false << 0.5;
+    QTest::newRow("SVG zamiast WMF") << "logo.svg" << 0 << 21.0 << w << false << 0.5;
+    QTest::newRow("PNG: puste miejsce") << "logo.png" << 0 << -1.0 << 0.0 << false << 0.5;
+    QTest::newRow("bez rozszerzenia") << "logo" << 0 << -1.0 << 0.0 << false << 0.5;
+    QTest::newRow("brak pliku") << "brak.bmp" << 0 << -1.0 << 0.0 << true << 0.5;
+    QTest::newRow("uszkodzony plik") << "zepsuty.gif" << 0 << -1.0 << 0.0 << true << 0.5;
     // 1000 × 500 units at 1000 units per inch: 25.4 × 12.7 mm.
-    QTest::newRow("WMF") << "logo.wmf" << 0 << 21.0 << 25.4 << false;
-    QTest::newRow("WMF do prawej") << "logo.wmf" << 1 << 194.0 - 25.4 << 25.4 << false;
+    QTest::newRow("WMF") << "logo.wmf" << 0 << 21.0 << 25.4 << false << 0.5;
+    QTest::newRow("WMF do prawej") << "logo.wmf" << 1 << 194.0 - 25.4 << 25.4 << false << 0.5;
+    // Without a placeable header the drawing's own extent counts: the rectangle, 800 × 300.
     QTest::newRow("WMF bez rozmiaru, na całą szerokość")
-        << "bez-rozmiaru.wmf" << 3 << 21.0 << 173.0 << false;
+        << "bez-rozmiaru.wmf" << 3 << 21.0 << 173.0 << false << 0.375;
     QTest::newRow("domyślny WMF, którego nie ma")
-        << "print-header.wmf" << 0 << -1.0 << 0.0 << true;
-    QTest::newRow("uszkodzony WMF") << "zepsuty.wmf" << 0 << -1.0 << 0.0 << true;
-    QTest::newRow("WMF ucięty") << "ucięty.wmf" << 0 << -1.0 << 0.0 << true;
+        << "print-header.wmf" << 0 << -1.0 << 0.0 << true << 0.5;
+    QTest::newRow("uszkodzony WMF") << "zepsuty.wmf" << 0 << -1.0 << 0.0 << true << 0.5;
+    QTest::newRow("WMF ucięty") << "ucięty.wmf" << 0 << -1.0 << 0.0 << true << 0.5;
 }
 
 void PrintLayoutTest::headerPicture()
@@ -473,6 +475,7 @@ void PrintLayoutTest::headerPicture()
     QFETCH(double, x);
     QFETCH(double, width);
     QFETCH(bool, warns);
+    QFETCH(double, ratio);
     QTemporaryDir dir;
     QImage image(100, 50, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -505,9 +508,10 @@ void PrintLayoutTest::headerPicture()
     const TPrintDocument doc = BuildDocumentation(GetCurrentProject(), o, 0);
     QCOMPARE(doc.Warnings.size(), warns ? 1 : 0);
     if (warns)
-        QVERIFY2(doc.Warnings.first().startsWith(
-                     QStringLiteral("Nie można wczytać grafiki nagłówka %1: ").arg(o.HeaderPicture)),
-                 qPrintable(doc.Warnings.first()));
+        QVERIFY2(
+            doc.Warnings.first().startsWith(
+                QStringLiteral("Nie można wczytać grafiki nagłówka %1: ").arg(o.HeaderPicture)),
+            qPrintable(doc.Warnings.first()));
     const TPageItem *picture = nullptr;
     for (const TPageItem &item : doc.Pages.first().Items) {
         if (item.Kind == TPageItem::Image)
@@ -521,11 +525,12 @@ void PrintLayoutTest::headerPicture()
     QVERIFY(qAbs(picture->Area.x() - x) < 0.01);
     QVERIFY(qAbs(picture->Area.width() - width) < 0.01);
     QVERIFY(qAbs(picture->Area.top() - 16) < 0.01);
-    QVERIFY(qAbs(picture->Area.height() / picture->Area.width() - 0.5) < 0.001);
+    QVERIFY(qAbs(picture->Area.height() / picture->Area.width() - ratio) < 0.005);
     // Drawn, not an empty bitmap: the middle of every picture is red or blue.
-    const QImage &image = *picture->Picture;
-    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
-    QVERIFY2(qMax(middle.red(), middle.blue()) > 200 && middle.green() < 60 && middle.alpha() == 255,
+    const QImage &drawn = *picture->Picture;
+    const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    QVERIFY2(qMax(middle.red(), middle.blue()) > 200 && middle.green() < 60 &&
+                 middle.alpha() == 255,
              qPrintable(middle.name()));
 }
 

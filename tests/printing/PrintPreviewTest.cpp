@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -157,10 +158,15 @@ private Q_SLOTS:
         QSpinBox *field = w.PageField();
         QCOMPARE(field->value(), 1);
         QCOMPARE(field->maximum(), pages);
-        QWidget *targets[] = {w.PageWidget(), w.findChild<QDoubleSpinBox *>("zoom"), field};
+        // Home and End edit the number in a number field; elsewhere they page too.
+        QList<QWidget *> targets = {w.findChild<QScrollArea *>()};
+        if (!keys.contains(Qt::Key_Home) && !keys.contains(Qt::Key_End))
+            targets << w.findChild<QDoubleSpinBox *>("zoom") << field;
         for (QWidget *target : targets) {
+            QVERIFY(target);
             w.ShowPage(0);
             target->setFocus();
+            QCOMPARE(QApplication::focusWidget(), target);
             for (const int key : keys) {
                 if (key == 0) {
                     field->setFocus();
@@ -207,8 +213,8 @@ private Q_SLOTS:
             QCOMPARE(status.windowTitle(), QStringLiteral("Status wydruku"));
             if (!cancel)
                 QVERIFY(status.isVisible());
-            QVERIFY2(status.Text().contains(QRegularExpression(
-                         QStringLiteral("^Tworzenie strony [1-9][0-9]*$"))),
+            QVERIFY2(status.Text().contains(
+                         QRegularExpression(QStringLiteral("^Tworzenie strony [1-9][0-9]*$"))),
                      qPrintable(status.Text()));
         }
         QVERIFY(!QApplication::overrideCursor());
@@ -222,10 +228,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("projectFile");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("zapisany projekt")
-            << "/dane/projekty/skrzyzowanie.prg" << "/dane/projekty/skrzyzowanie.pdf";
-        QTest::newRow("kropki w nazwie") << "/dane/ul.Polna.v2.prg" << "/dane/ul.Polna.v2.pdf";
-        QTest::newRow("nowy projekt") << "" << "";
+        QTest::newRow("zapisany projekt") << "/dane/projekty/skrzyzowanie.prg"
+                                          << "/dane/projekty/skrzyzowanie.pdf";
+        QTest::newRow("kropki w nazwie") << "/dane/ul.Polna.v2.prg"
+                                         << "/dane/ul.Polna.v2.pdf";
+        QTest::newRow("nowy projekt") << ""
+                                      << "";
     }
 
     void saveProposesTheProjectsName()

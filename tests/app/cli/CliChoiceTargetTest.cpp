@@ -100,9 +100,9 @@ void CliChoiceTargetTest::checkHelpNamesEveryKind()
     const TProcessRun r = RunCli({QStringLiteral("check"), QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     const QString help = r.outText().simplified();
-    for (const QString &kind : {QStringLiteral("zielone jednocześnie"),
-                                QStringLiteral("krótsze niż czasy międzyzielone"),
-                                QStringLiteral("fazą docelową poza zakresem faz programu")})
+    for (const QString &kind :
+         {QStringLiteral("zielone jednocześnie"), QStringLiteral("krótsze niż czasy międzyzielone"),
+          QStringLiteral("fazą docelową poza zakresem faz programu")})
         QVERIFY2(help.contains(kind), qPrintable(help));
 }
 

@@ -3,9 +3,9 @@
 #include "files/ProjectFile.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "printing/WmfWriter.h"
 #include "support/CliRun.h"
 #include "support/MaximalProject.h"
-#include "printing/WmfWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,9 +199,10 @@ void PrintCliTest::maximalProject()
         static const QRegularExpression value(QStringLiteral(" \\d+ (\\[s\\]|min\\.)"));
         const qsizetype at = flowing.indexOf(QString::fromUtf8(label));
         QVERIFY2(at >= 0, label);
-        QVERIFY2(value.match(flowing, at + qsizetype(qstrlen(label)),
-                             QRegularExpression::NormalMatch,
-                             QRegularExpression::AnchorAtOffsetMatchOption)
+        QVERIFY2(value
+                     .match(flowing, at + qsizetype(qstrlen(label)),
+                            QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption)
                      .hasMatch(),
                  qPrintable(flowing.mid(at, 120)));
     }
@@ -348,9 +349,8 @@ void PrintCliTest::headerPicture_data()
                          << "";
     QTest::newRow("domyślny WMF, którego nie ma") << "print-header.wmf"
                                                   << "plik nie istnieje";
-    QTest::newRow("uszkodzony WMF")
-        << "zepsuty.wmf"
-        << "program wmf2svg nie odczytał pliku";
+    QTest::newRow("uszkodzony WMF") << "zepsuty.wmf"
+                                    << "program wmf2svg nie odczytał pliku";
 }
 
 // The settings beside the program name the header picture; a picture that cannot be read is
@@ -395,7 +395,8 @@ void PrintCliTest::headerPicture()
                  qPrintable(r.err));
     }
     // The title page holds the picture exactly when it could be read.
-    const QString images = popplerOutput(QStringLiteral("pdfimages"), {"-list", "-f", "1", "-l", "1", pdf});
+    const QString images =
+        popplerOutput(QStringLiteral("pdfimages"), {"-list", "-f", "1", "-l", "1", pdf});
     const int listed = int(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
     QCOMPARE(listed, warning.isEmpty() ? 1 : 0);
     QVERIFY(pdfText(pdf, 1, 1).contains(QStringLiteral("DOKUMENTACJA PROGRAMU DLA STEROWNIKA")));
