@@ -167,6 +167,8 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits a finished edit from the event loop.
+        QCoreApplication::processEvents();
         QCOMPARE(CountCell(w, row)->text(), typed);
         QTest::qWait(100);
         const QList<QJsonObject> sent = fDouble->MessagesWith(QStringLiteral("skol"));

@@ -23,7 +23,8 @@ class TOuts24VData
 public:
     void Load();
 
-    int Count() const { return int(fOutputs.size()); }
+    // The outputs in use (rc.IloscWy24V); the entries beyond are kept but not shown.
+    int Count() const { return fCount; }
     const TWy24V &Output(int row) const { return fOutputs[size_t(row)]; }
 
     // "%d.%d [%3d]" of the channel at the row; empty for an output on no channel (number 0).

@@ -120,25 +120,29 @@ void TOuts24VWindowTest::draggedRowKeepsNumbers()
 
 void TOuts24VWindowTest::positionsOfChannelsOnly_data()
 {
+    QTest::addColumn<int>("outputs"); // rc.IloscWy24V
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("position");
-    QTest::newRow("kanał modułu") << 0 << "31.1 [  1]";
-    QTest::newRow("ostatni kanał modułu") << 2 << "31.3 [  3]";
-    QTest::newRow("wyjście bez kanału") << 3 << "";
+    QTest::newRow("kanał modułu") << 4 << 0 << "31.1 [  1]";
+    QTest::newRow("ostatni kanał modułu") << 4 << 2 << "31.3 [  3]";
+    QTest::newRow("wyjście bez kanału") << 4 << 3 << "";
+    QTest::newRow("brak wyjść: jeden pusty wiersz") << 0 << 0 << "";
 }
 
-// An output the table holds without a module channel (as files from elsewhere have them) shows
-// no position rather than a made-up "0.1 [  0]".
+// One row per output in use (the table's other entries are no outputs), and an output the table
+// holds without a module channel (as files from elsewhere have them) shows no position rather
+// than a made-up "0.1 [  0]".
 void TOuts24VWindowTest::positionsOfChannelsOnly()
 {
+    QFETCH(int, outputs);
     QFETCH(int, row);
     QFETCH(QString, position);
-    rc.IloscWy24V = 4;
+    rc.IloscWy24V = quint8(outputs);
     Wy24V[4] = TWy24V{};
     Wy24V[4].Nazwa = "Rezerwa";
     auto window = Open();
     QTableView *grid = window->Grid();
-    QCOMPARE(grid->model()->rowCount(), 4);
+    QCOMPARE(grid->model()->rowCount(), qMax(1, outputs));
     QCOMPARE(Cell(grid, row, TOuts24VWindow::NumberColumn), position);
 }
 
