@@ -101,9 +101,11 @@ TPrintPreviewWindow::TPrintPreviewWindow(TPrintDocument document, int printerInd
     auto *print = new QPushButton(QStringLiteral("Drukuj..."), this);
     auto *pdf = new QPushButton(QStringLiteral("Zapisz jako PDF..."), this);
     auto *close = new QPushButton(QStringLiteral("Zamknij"), this);
-    bar->addWidget(print);
-    bar->addWidget(pdf);
-    bar->addWidget(close);
+    // Enter belongs to the page field (it takes the typed number), so no button is a default.
+    for (QPushButton *b : {print, pdf, close}) {
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    }
     layout->addLayout(bar);
 
     fPageWidget = new TPrintPageWidget(fDocument, this);
@@ -138,6 +140,8 @@ TPrintPreviewWindow::TPrintPreviewWindow(TPrintDocument document, int printerInd
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     fPageWidget->SetZoom(0.824);
     ShowPage(0);
+    // The paging keys work from the start.
+    fScroll->setFocus();
 }
 
 int TPrintPreviewWindow::PageIndex() const

@@ -157,6 +157,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QSpinBox *field = w.PageField();
         QCOMPARE(field->value(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.findChild<QScrollArea *>());
         QCOMPARE(field->maximum(), pages);
         // Home and End edit the number in a number field; elsewhere they page too.
         QList<QWidget *> targets = {w.findChild<QScrollArea *>()};
@@ -178,6 +179,8 @@ private Q_SLOTS:
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
                 }
             }
+            // Enter took the number and pressed no button.
+            QCOMPARE(fDialogs->printerDialogs + fDialogs->saveDialogs, 0);
             const int expected = page < 0 ? pages : page;
             QVERIFY2(w.PageIndex() == expected - 1, target->metaObject()->className());
             QCOMPARE(field->value(), expected);
