@@ -197,10 +197,11 @@ void PrintCliTest::maximalProject()
                               "Długość zielonego migającego dla grup tramwajowych:",
                               "Okres agregacji pomiarów ruchu:"}) {
         static const QRegularExpression value(QStringLiteral(" \\d+ (\\[s\\]|min\\.)"));
-        const qsizetype at = flowing.indexOf(QString::fromUtf8(label));
+        const QString whole = QString::fromUtf8(label);
+        const qsizetype at = flowing.indexOf(whole);
         QVERIFY2(at >= 0, label);
         QVERIFY2(value
-                     .match(flowing, at + qsizetype(qstrlen(label)),
+                     .match(flowing, at + whole.size(),
                             QRegularExpression::NormalMatch,
                             QRegularExpression::AnchorAtOffsetMatchOption)
                      .hasMatch(),
@@ -397,7 +398,10 @@ void PrintCliTest::headerPicture()
     // The title page holds the picture exactly when it could be read.
     const QString images =
         popplerOutput(QStringLiteral("pdfimages"), {"-list", "-f", "1", "-l", "1", pdf});
-    const int listed = int(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+    // Columns: page, number, type ("image", or "smask" for a transparency mask), ...
+    int listed = 0;
+    for (const QString &line : images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2))
+        listed += line.simplified().section(QLatin1Char(' '), 2, 2) == QLatin1String("image");
     QCOMPARE(listed, warning.isEmpty() ? 1 : 0);
     QVERIFY(pdfText(pdf, 1, 1).contains(QStringLiteral("DOKUMENTACJA PROGRAMU DLA STEROWNIKA")));
 }
