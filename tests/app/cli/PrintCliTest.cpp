@@ -201,8 +201,7 @@ void PrintCliTest::maximalProject()
         const qsizetype at = flowing.indexOf(whole);
         QVERIFY2(at >= 0, label);
         QVERIFY2(value
-                     .match(flowing, at + whole.size(),
-                            QRegularExpression::NormalMatch,
+                     .match(flowing, at + whole.size(), QRegularExpression::NormalMatch,
                             QRegularExpression::AnchorAtOffsetMatchOption)
                      .hasMatch(),
                  qPrintable(flowing.mid(at, 120)));
