@@ -17,8 +17,9 @@ TPrintStatusWindow::TPrintStatusWindow(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     fLabel = new QLabel(this);
     fLabel->setObjectName(QStringLiteral("status"));
-    fLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Tworzenie strony "
-                                                                           "000000")) +
+    QString widest = MakingPage;
+    fLabel->setMinimumWidth(fontMetrics().horizontalAdvance(
+                                widest.replace(QLatin1String("%p"), QLatin1String("00000"))) +
                             40);
     layout->addWidget(fLabel);
     fCancel = new QPushButton(QStringLiteral("Anuluj"), this);
@@ -36,6 +37,12 @@ TPrintStatusWindow::TPrintStatusWindow(QWidget *parent) : QDialog(parent)
 TPrintStatusWindow::~TPrintStatusWindow()
 {
     QApplication::restoreOverrideCursor();
+}
+
+void TPrintStatusWindow::reject()
+{
+    // Escape and the window's close button mean "Anuluj" too; the run closes the window.
+    fCancelled = true;
 }
 
 QString TPrintStatusWindow::Text() const

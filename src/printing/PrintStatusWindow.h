@@ -27,6 +27,9 @@ public:
     bool Cancelled() const { return fCancelled; }
     QString Text() const;
 
+protected:
+    void reject() override;
+
 private:
     void showPage(int page);
 

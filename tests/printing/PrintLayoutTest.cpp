@@ -161,6 +161,7 @@ private Q_SLOTS:
     void brokenReferencesPrintNumbers();
     void printedPositions_data();
     void printedPositions();
+    void outputOnNoChannelPrintsNoPosition();
     void wiringTerminals_data();
     void wiringTerminals();
     void scheduleTimes_data();
@@ -965,6 +966,27 @@ void PrintLayoutTest::printedPositions()
             cells << item.Content;
     }
     QVERIFY2(cells.contains(cell), qPrintable(cells.join(QLatin1Char('|')).left(2000)));
+}
+
+// An output the table holds without a module channel (number 0) prints without a made-up
+// terminal "0.1 [0]".
+void PrintLayoutTest::outputOnNoChannelPrintsNoPosition()
+{
+    equipmentProject();
+    TWy24V &spare = Wy24V[++rc.IloscWy24V];
+    spare = TWy24V{};
+    spare.Nazwa = "Rezerwa";
+    spare.TypWyjscia = 2;
+    const TPrintDocument doc =
+        BuildDocumentation(GetCurrentProject(), options(), SectionWyjscia24V);
+    QStringList cells;
+    for (const TPage &page : doc.Pages) {
+        for (const TPageItem &item : page.Items)
+            cells << item.Content;
+    }
+    QVERIFY(cells.contains(QStringLiteral("Rezerwa")));
+    QVERIFY(cells.contains(QStringLiteral("31.8 [24]")));
+    QVERIFY2(!cells.contains(QStringLiteral("0.1 [0]")), qPrintable(cells.join('|').left(2000)));
 }
 
 void PrintLayoutTest::wiringTerminals_data()

@@ -190,14 +190,16 @@ private Q_SLOTS:
 
     void statusWhilePagesAreMade_data()
     {
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("do końca") << false;
-        QTest::newRow("Anuluj") << true;
+        QTest::addColumn<QString>("stop"); // how the run is stopped; empty: it is not
+        QTest::newRow("do końca") << "";
+        QTest::newRow("Anuluj") << "Anuluj";
+        QTest::newRow("Escape") << "Escape";
     }
 
     void statusWhilePagesAreMade()
     {
-        QFETCH(bool, cancel);
+        QFETCH(QString, stop);
+        const bool cancel = !stop.isEmpty();
         smallDocument();
         TScript script;
         TQuestionsScope questions(script);
@@ -210,8 +212,10 @@ private Q_SLOTS:
             status.SetShowDelay(0);
             QVERIFY(QApplication::overrideCursor());
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-            if (cancel)
+            if (stop == QLatin1String("Anuluj"))
                 status.findChild<QPushButton *>()->click();
+            else if (cancel)
+                QTest::keyClick(&status, Qt::Key_Escape);
             built = BuildDocumentationWithStatus(nullptr, GetCurrentProject(), o, doc, &status);
             QCOMPARE(status.windowTitle(), QStringLiteral("Status wydruku"));
             if (!cancel)
