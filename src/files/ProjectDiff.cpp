@@ -32,6 +32,15 @@ QString text(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// A text member of an object element; empty when it is missing or no text.
+std::string_view textMember(element e, const char *key)
+{
+    std::string_view value;
+    if (e.at_key(key).get(value) != simdjson::SUCCESS)
+        return {};
+    return value;
+}
+
 // Names of the groups, detectors and programs of one document, by 1-based number, for lines
 // that mention them by number ("K3 [3]", "[2] PrSzczyt").
 class TNames
@@ -423,11 +432,7 @@ private:
 
     void keyedItems(const std::optional<array> &x, const std::optional<array> &y)
     {
-        const auto nameOf = [](element e) {
-            std::string_view name;
-            (void)e.at_key("Name").get(name);
-            return name;
-        };
+        const auto nameOf = [](element e) { return textMember(e, "Name"); };
         const auto find = [&](const std::optional<array> &list, std::string_view name) {
             std::optional<element> found;
             if (list) {
@@ -475,10 +480,9 @@ private:
                 wholeElement(a, b);
         } else if (fSection == QLatin1String("Programs") && !sameType(*a, *b)) {
             // Another kind of program in this position: its members mean other things.
-            std::string_view ta, tb;
-            (void)a->at_key("Type").get(ta);
-            (void)b->at_key("Type").get(tb);
-            report(a, b, QStringLiteral("zastąpiony (typ %1 -> %2)").arg(quoted(ta), quoted(tb)));
+            report(a, b,
+                   QStringLiteral("zastąpiony (typ %1 -> %2)")
+                       .arg(quoted(textMember(*a, "Type")), quoted(textMember(*b, "Type"))));
         } else {
             value(a, b);
         }
@@ -487,10 +491,7 @@ private:
 
     static bool sameType(element a, element b)
     {
-        std::string_view ta, tb;
-        (void)a.at_key("Type").get(ta);
-        (void)b.at_key("Type").get(tb);
-        return ta == tb;
+        return textMember(a, "Type") == textMember(b, "Type");
     }
 
     // Any value at the current path.
@@ -820,9 +821,7 @@ private:
     QString itemLabel(qsizetype index, element e) const
     {
         const qsizetype n = index + 1;
-        std::string_view nameView;
-        (void)e.at_key("Name").get(nameView);
-        const QString name = text(nameView);
+        const QString name = text(textMember(e, "Name"));
         if (fSection == QLatin1String("Programs"))
             return name.isEmpty() ? QStringLiteral("[%1]").arg(n)
                                   : QStringLiteral("[%1] %2").arg(n).arg(name);

@@ -100,7 +100,8 @@ private Q_SLOTS:
         QFile in(fPackage);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QByteArray bytes = in.readAll();
-        const qsizetype md5 = bytes.indexOf("\"md5\":\"", bytes.indexOf("program.prg")) + 7;
+        const qsizetype md5 =
+            bytes.indexOf("\"md5\":\"", bytes.lastIndexOf('{', bytes.indexOf("program.prg"))) + 7;
         bytes[md5] = bytes[md5] == 'a' ? 'b' : 'a';
         const QString damaged = fDir.filePath(QStringLiteral("uszkodzona.vlp"));
         QFile out(damaged);

@@ -150,7 +150,10 @@ private Q_SLOTS:
             << QStringList{"diff", text, fExample} << "Błąd otwierania pliku projektu:";
 
         QByteArray package = fileBytes(packageOf(fExample, QStringLiteral("do-uszkodzenia.vlp")));
-        const qsizetype md5 = package.indexOf("\"md5\":\"", package.indexOf("network.conf")) + 7;
+        const qsizetype md5 =
+            package.indexOf("\"md5\":\"",
+                            package.lastIndexOf('{', package.indexOf("network.conf"))) +
+            7;
         package[md5] = package[md5] == '0' ? '1' : '0';
         const QString damaged = path(QStringLiteral("uszkodzona.vlp"));
         writeBytes(damaged, package);
