@@ -54,14 +54,19 @@ public:
     }
 
     bool HasGroup(qint64 n) const { return n >= 1 && n <= fGroups.size(); }
-    bool HasProgram(qint64 n) const { return n >= 1 && n <= fPrograms.size(); }
+    bool HasProgram(qint64 position) const { return position >= 0 && position < fPrograms.size(); }
     QString Group(qint64 n) const { return numbered(fGroups, n); }
     QString Detector(qint64 n) const { return numbered(fDetectors, n); }
-    QString Program(qint64 n) const
+    // Programs by their position, counted from 0 as the program list and the schedule show them
+    // ("PR2"), whereas the document's list counts items from 1.
+    QString Program(qint64 position) const
     {
-        const QString name = n >= 1 && n <= fPrograms.size() ? fPrograms.at(n - 1) : QString();
-        return name.isEmpty() ? QStringLiteral("[%1]").arg(n)
-                              : QStringLiteral("[%1] %2").arg(n).arg(name);
+        return ProgramLabel(position, HasProgram(position) ? fPrograms.at(position) : QString());
+    }
+    static QString ProgramLabel(qint64 position, const QString &name)
+    {
+        return name.isEmpty() ? QStringLiteral("[%1]").arg(position)
+                              : QStringLiteral("[%1] %2").arg(position).arg(name);
     }
 
 private:
@@ -715,7 +720,7 @@ private:
         case element_type::INT64: {
             const qint64 v = int64_t(*e);
             if (isProgramPosition(fSchema))
-                return v == 255 ? QStringLiteral("brak") : names.Program(v + 1);
+                return v == 255 ? QStringLiteral("brak") : names.Program(v);
             if (fSchema == "Outs24V/#/Group" && v > 0)
                 return names.Group(v);
             return QString::number(v);
@@ -791,7 +796,7 @@ private:
         }
         if (schema == "Detectors/#/Times")
             return QStringLiteral("czasy w programie %1")
-                .arg(fNamesA.HasProgram(n) ? fNamesA.Program(n) : fNamesB.Program(n));
+                .arg(fNamesA.HasProgram(n - 1) ? fNamesA.Program(n - 1) : fNamesB.Program(n - 1));
         if (schema == "Detectors/#/Times/#" && n <= qsizetype(std::size(kDetectorTimes)))
             return QString::fromLatin1(kDetectorTimes[n - 1]);
         if ((schema == "Schedule/#/Time" || schema == "Schedule/#/Program") &&
@@ -823,8 +828,7 @@ private:
         const qsizetype n = index + 1;
         const QString name = text(textMember(e, "Name"));
         if (fSection == QLatin1String("Programs"))
-            return name.isEmpty() ? QStringLiteral("[%1]").arg(n)
-                                  : QStringLiteral("[%1] %2").arg(n).arg(name);
+            return TNames::ProgramLabel(index, name);
         if (fSection == QLatin1String("Schedule"))
             return QStringLiteral("wiersz %1").arg(n);
         return name.isEmpty() ? QStringLiteral("[%1]").arg(n)

@@ -15,8 +15,10 @@ struct TProjectDifference
 {
     // The top-level member of the document ("Groups", "IntergreenMatrix", "Debug").
     QString Section;
-    // The item in the section: its 1-based number, or its name for items found by name; empty
-    // for a member of a section that is one object, or a section that is one value.
+    // The item in the section: its 1-based number in the document's list, or its name for items
+    // found by name; empty for a member of a section that is one object, or a section that is
+    // one value. (The lines name programs by their position as the program list shows it, from
+    // 0: the program "[2] PrSzczyt" is item 3.)
     QString Item;
     bool ItemIsNumber = false;
     // The member path inside the item ("Name", "Phases.1.Groups"); empty when the whole item was

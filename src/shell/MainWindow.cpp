@@ -249,7 +249,7 @@ void Tm::createCommands()
     // This one has no action in this program; it stays visible but disabled.
     addCommand(QStringLiteral("ExportToSimulationFile"), QStringLiteral("Do pliku symulacji"),
                false);
-    a = addCommand(QStringLiteral("PorownajZPlikiem"), QStringLiteral("Porównaj z plikiem..."));
+    a = addCommand(QStringLiteral("PorownajZPlikiem"), QStringLiteral("&Porównaj z plikiem..."));
     connect(a, &QAction::triggered, this, &Tm::porownajZPlikiem);
     a = addCommand(QStringLiteral("SCATSImportAction"), QStringLiteral("Z pliku XML201"));
     connect(a, &QAction::triggered, this, [this] {

@@ -54,30 +54,30 @@ const TSingleChange kSingleChanges[] = {
      QStringLiteral("Macierz międzyzielonych: korekta: K1 [1] -> P2 [2]: -1 -> brak"),
      R"j({"section": "IntergreenMatrix", "item": null, "field": "Correction.1.2", "old": -1, "new": null})j"},
     {"phase groups", [] { SetBit(phaseGroupProgram().Fazy[1].Grupy, 2, true); },
-     QStringLiteral("Programy: [3] PrFG: faza 1: grupy: +T3 [3]"),
+     QStringLiteral("Programy: [2] PrFG: faza 1: grupy: +T3 [3]"),
      R"j({"section": "Programs", "item": 3, "field": "Phases.1.Groups", "old": [128,0,0,0,0,0,0,0], "new": [160,0,0,0,0,0,0,0]})j"},
     {"phase groups swapped",
      [] {
          SetBit(phaseGroupProgram().Fazy[2].Grupy, 1, false);
          SetBit(phaseGroupProgram().Fazy[2].Grupy, 0, true);
      },
-     QStringLiteral("Programy: [3] PrFG: faza 2: grupy: +K1 [1], -P2 [2]"),
+     QStringLiteral("Programy: [2] PrFG: faza 2: grupy: +K1 [1], -P2 [2]"),
      R"j({"section": "Programs", "item": 3, "field": "Phases.2.Groups", "old": [64,0,0,0,0,0,0,0], "new": [128,0,0,0,0,0,0,0]})j"},
     {"transition time", [] { phaseGroupProgram().Fazy[1].TPG[2][3] = 4; },
-     QStringLiteral("Programy: [3] PrFG: faza 1: przejście do fazy 2: T3 [3]: 9 -> 4"),
+     QStringLiteral("Programy: [2] PrFG: faza 1: przejście do fazy 2: T3 [3]: 9 -> 4"),
      R"j({"section": "Programs", "item": 3, "field": "Phases.1.TPG.67", "old": 9, "new": 4})j"},
     {"phase added",
      [] {
          phaseGroupProgram().IleFaz = 3;
          SetBit(phaseGroupProgram().Fazy[3].Grupy, 2, true);
      },
-     QStringLiteral("Programy: [3] PrFG: faza 3: dodana"),
+     QStringLiteral("Programy: [2] PrFG: faza 3: dodana"),
      ""},
     {"schedule time", [] { Terminy[2][1].czas = 7 / 24.0; },
      QStringLiteral("Harmonogram: wiersz 1: wtorek: godzina: \"06:30:00\" -> \"07:00:00\""),
      R"j({"section": "Schedule", "item": 1, "field": "Time.2", "old": "06:30:00", "new": "07:00:00"})j"},
     {"schedule program", [] { Terminy[1][1].progr = 2; },
-     QStringLiteral("Harmonogram: wiersz 1: poniedziałek: program: [4] PrG -> [3] PrFG"),
+     QStringLiteral("Harmonogram: wiersz 1: poniedziałek: program: [3] PrG -> [2] PrFG"),
      R"j({"section": "Schedule", "item": 1, "field": "Program.1", "old": 3, "new": 2})j"},
     {"program added",
      [] {
@@ -86,29 +86,29 @@ const TSingleChange kSingleChanges[] = {
          Programy.Add(std::move(p));
          rc.IloscProg = quint8(Programy.Ilosc());
      },
-     QStringLiteral("Programy: [5] PrNoc: dodany"),
+     QStringLiteral("Programy: [4] PrNoc: dodany"),
      ""},
     {"program removed",
      [] {
          Programy.Extract(3);
          rc.IloscProg = quint8(Programy.Ilosc());
      },
-     QStringLiteral("Programy: [4] PrG: usunięty"),
+     QStringLiteral("Programy: [3] PrG: usunięty"),
      ""},
     {"program renamed", [] { phaseGroupProgram().Nazwa = "PrSzczyt"; },
-     QStringLiteral("Programy: [3] PrFG: nazwa: \"PrFG\" -> \"PrSzczyt\""),
+     QStringLiteral("Programy: [2] PrFG: nazwa: \"PrFG\" -> \"PrSzczyt\""),
      R"j({"section": "Programs", "item": 3, "field": "Name", "old": "PrFG", "new": "PrSzczyt"})j"},
     {"group program period", [] { Programy.GetProgGrupowy(3)->Grupy[2].Okres[4].T = 9; },
-     QStringLiteral("Programy: [4] PrG: grupa P2 [2]: okres 4: czas: 8 -> 9"),
+     QStringLiteral("Programy: [3] PrG: grupa P2 [2]: okres 4: czas: 8 -> 9"),
      R"j({"section": "Programs", "item": 4, "field": "Groups.2.Periods.4.Time", "old": 8, "new": 9})j"},
     {"phase condition", [] { phaseGroupProgram().Fazy[2].Wybor[1].Warunek = "DET(D2)"; },
-     QStringLiteral("Programy: [3] PrFG: faza 2: warunek 1: warunek: \"DET(D1)\" -> \"DET(D2)\""),
+     QStringLiteral("Programy: [2] PrFG: faza 2: warunek 1: warunek: \"DET(D1)\" -> \"DET(D2)\""),
      R"j({"section": "Programs", "item": 3, "field": "Phases.2.Conditions.1.Condition", "old": "DET(D1)", "new": "DET(D2)"})j"},
     {"phase detectors", [] { phaseGroupProgram().Fazy[1].Detektory[2] = 2; },
-     QStringLiteral("Programy: [3] PrFG: faza 1: detektory: +D2 [2], -[7]"),
+     QStringLiteral("Programy: [2] PrFG: faza 1: detektory: +D2 [2], -[7]"),
      R"j({"section": "Programs", "item": 3, "field": "Phases.1.Detectors", "old": [3,7], "new": [3,2]})j"},
     {"detector time", [] { DetektoryCzasy[3][1].TP1 = 12; },
-     QStringLiteral("Detektory: D1 [1]: czasy w programie [3] PrFG: TP1: 11 -> 12"),
+     QStringLiteral("Detektory: D1 [1]: czasy w programie [2] PrFG: TP1: 11 -> 12"),
      R"j({"section": "Detectors", "item": 1, "field": "Times.3.2", "old": 11, "new": 12})j"},
     {"variable value", [] { ZmGlobalne[0].initial = "5"; },
      QStringLiteral("Zmienne globalne: licznik: Wartość początkowa: \"0\" -> \"5\""),
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(DifferencesToText(CompareProjectDocuments(before, after)),
                  QStringLiteral("Zmienne globalne: licznik: usunięta\n"
                                 "Zmienne globalne: liczba: dodana\n"
-                                "Programy: [4] PrG: zastąpiony (typ \"Grupowy\" -> \"PrZM\")\n"));
+                                "Programy: [3] PrG: zastąpiony (typ \"Grupowy\" -> \"PrZM\")\n"));
     }
 
     // A group added grows the matrix: its empty cells are no difference, its filled ones are.
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(DifferencesToText(CompareProjectDocuments(before, after)),
                  QStringLiteral("Grupy: R4 [4]: dodana\n"
                                 "Macierz międzyzielonych: R4 [4] -> K1 [1]: brak -> 2\n"
-                                "Programy: [4] PrG: grupa R4 [4]: dodana\n"));
+                                "Programy: [3] PrG: grupa R4 [4]: dodana\n"));
     }
 
     void documentThatIsNoJsonObjectIsRefused()
