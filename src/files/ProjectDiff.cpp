@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,99 @@ std::string_view textMember(element e, const char *key)
     return value;
 }
 
+// The project writer's layout (JsonWriter.h): every member and element on a line of its own,
+// indented one tab per level, texts escaped so that they hold no line break or tab. Children of
+// a container are found from the lines alone, which lets the comparison skip what is equal
+// byte for byte and parse only what is not: two large projects differ in a few places.
+struct TChild
+{
+    std::string_view key; // members only
+    std::string_view value;
+};
+
+// The children of the container written as value at depth (tabs before its closing bracket);
+// false when the text is not in the writer's layout.
+bool splitChildren(std::string_view value, size_t depth, std::vector<TChild> &out)
+{
+    out.clear();
+    if (value == "{}" || value == "[]")
+        return true;
+    if (value.size() < 4 || (value.front() != '{' && value.front() != '[') || value[1] != '\n')
+        return false;
+    const bool members = value.front() == '{';
+    if (value.back() != (members ? '}' : ']'))
+        return false;
+    const std::string_view end = value.substr(0, value.size() - 1);
+    size_t line = 2;
+    size_t childStart = std::string_view::npos;
+    const auto finish = [&](size_t stop) {
+        // The child's text ends before the line break and the separating comma.
+        std::string_view text = value.substr(childStart, stop - childStart);
+        if (!text.empty() && text.back() == ',')
+            text.remove_suffix(1);
+        TChild child;
+        if (members) {
+            if (text.size() < 4 || text.front() != '"')
+                return false;
+            const size_t close = text.find("\": ", 1);
+            if (close == std::string_view::npos)
+                return false;
+            child.key = text.substr(1, close - 1);
+            child.value = text.substr(close + 3);
+        } else {
+            child.value = text;
+        }
+        out.push_back(child);
+        return true;
+    };
+    while (line <= end.size()) {
+        size_t tabs = 0;
+        while (line + tabs < end.size() && end[line + tabs] == '\t')
+            ++tabs;
+        const char first = line + tabs < end.size() ? end[line + tabs] : '\0';
+        if (tabs == depth + 1 && first != '}' && first != ']') {
+            // (A line at this depth that closes a bracket ends a child written over lines.)
+            if (childStart != std::string_view::npos && !finish(line - 1))
+                return false;
+            childStart = line + tabs;
+        } else if (tabs <= depth) {
+            // Only the closing bracket stands at the container's own depth.
+            return line + tabs == end.size() && childStart != std::string_view::npos &&
+                   finish(line - 1);
+        }
+        const size_t next = end.find('\n', line);
+        if (next == std::string_view::npos)
+            return false;
+        line = next + 1;
+    }
+    return false;
+}
+
+// One JSON text parsed on its own; the element is valid until the next Parse.
+class TParsed
+{
+public:
+    std::optional<element> Parse(std::string_view text)
+    {
+        element e;
+        if (fParser.parse(text.data(), text.size(), true).get(e) != simdjson::SUCCESS)
+            throw TError(QStringLiteral("Dokument nie jest poprawnym JSON-em"));
+        return e;
+    }
+
+private:
+    simdjson::dom::parser fParser;
+};
+
+std::string_view childValue(const std::vector<TChild> &children, std::string_view key)
+{
+    for (const TChild &c : children) {
+        if (c.key == key)
+            return c.value;
+    }
+    return {};
+}
+
 // Names of the groups, detectors and programs of one document, by 1-based number, for lines
 // that mention them by number ("K3 [3]", "[2] PrSzczyt").
 class TNames
@@ -51,6 +145,13 @@ public:
         fill(root, "Groups", fGroups);
         fill(root, "Detectors", fDetectors);
         fill(root, "Programs", fPrograms);
+    }
+    // The same from a document's members in the writer's layout: each item's own "Name" line.
+    explicit TNames(const std::vector<TChild> &members)
+    {
+        fill(members, "Groups", fGroups);
+        fill(members, "Detectors", fDetectors);
+        fill(members, "Programs", fPrograms);
     }
 
     bool HasGroup(qint64 n) const { return n >= 1 && n <= fGroups.size(); }
@@ -81,6 +182,28 @@ private:
                 names.append(text(name));
             else
                 names.append(QString());
+        }
+    }
+    static void fill(const std::vector<TChild> &members, std::string_view section,
+                     QStringList &names)
+    {
+        std::vector<TChild> items;
+        if (!splitChildren(childValue(members, section), 1, items))
+            return;
+        TParsed parsed;
+        for (const TChild &item : items) {
+            QString name;
+            const size_t at = item.value.find("\n\t\t\t\"Name\": \"");
+            if (at != std::string_view::npos) {
+                std::string_view literal = item.value.substr(at + 12);
+                literal = literal.substr(0, literal.find('\n'));
+                if (!literal.empty() && literal.back() == ',')
+                    literal.remove_suffix(1);
+                std::string_view decoded;
+                if (parsed.Parse(literal)->get(decoded) == simdjson::SUCCESS)
+                    name = text(decoded);
+            }
+            names.append(name);
         }
     }
     static QString numbered(const QStringList &names, qint64 n)
@@ -377,6 +500,29 @@ class TComparison
 {
 public:
     TComparison(object a, object b) : fA(a), fB(b), fNamesA(a), fNamesB(b) {}
+    TComparison(const std::vector<TChild> &a, const std::vector<TChild> &b) : fNamesA(a), fNamesB(b)
+    {}
+
+    // The documents' members in the writer's layout: what is equal as text is equal, the rest is
+    // parsed and compared, a list item by item.
+    std::vector<TProjectDifference> RunOnText(const std::vector<TChild> &a,
+                                              const std::vector<TChild> &b)
+    {
+        for (const TChild &member : a) {
+            const auto other = std::find_if(b.begin(), b.end(),
+                                            [&](const TChild &c) { return c.key == member.key; });
+            if (other == b.end())
+                sectionText(member.key, member.value, {});
+            else if (other->value != member.value)
+                sectionText(member.key, member.value, other->value);
+        }
+        for (const TChild &member : b) {
+            if (std::none_of(a.begin(), a.end(),
+                             [&](const TChild &c) { return c.key == member.key; }))
+                sectionText(member.key, {}, member.value);
+        }
+        return std::move(fOut);
+    }
 
     std::vector<TProjectDifference> Run()
     {
@@ -394,8 +540,33 @@ public:
     }
 
 private:
-    // One top-level member.
-    void section(std::string_view key, std::optional<element> a, std::optional<element> b)
+    // A top-level member that differs, from its texts (empty: the document lacks it).
+    void sectionText(std::string_view key, std::string_view a, std::string_view b)
+    {
+        TParsed pa, pb;
+        std::vector<TChild> ia, ib;
+        const bool positional = !isKeyedByName(key) && !a.empty() && !b.empty() &&
+                                a.front() == '[' && b.front() == '[' && splitChildren(a, 1, ia) &&
+                                splitChildren(b, 1, ib);
+        if (!positional) {
+            section(key, a.empty() ? std::nullopt : pa.Parse(a),
+                    b.empty() ? std::nullopt : pb.Parse(b));
+            return;
+        }
+        startSection(key);
+        for (size_t n = 0; n < std::max(ia.size(), ib.size()); ++n) {
+            if (n < ia.size() && n < ib.size() && ia[n].value == ib[n].value)
+                continue;
+            const std::optional<element> ea =
+                n < ia.size() ? pa.Parse(ia[n].value) : std::optional<element>();
+            const std::optional<element> eb =
+                n < ib.size() ? pb.Parse(ib[n].value) : std::optional<element>();
+            startItem(QString::number(n + 1), true, itemLabel(qsizetype(n), ea ? *ea : *eb));
+            item(ea, eb);
+        }
+    }
+
+    void startSection(std::string_view key)
     {
         fSection = text(key);
         fSectionLabel = kSectionLabels.value(fSection, fSection);
@@ -405,6 +576,12 @@ private:
         fItemIsNumber = false;
         fInItem = false;
         fPath.clear();
+    }
+
+    // One top-level member.
+    void section(std::string_view key, std::optional<element> a, std::optional<element> b)
+    {
+        startSection(key);
         const element_type kind = (a ? *a : *b).type();
         if (kind == element_type::ARRAY)
             items(a, b);
@@ -855,6 +1032,12 @@ private:
 
 std::vector<TProjectDifference> CompareProjectDocuments(const QByteArray &a, const QByteArray &b)
 {
+    if (a == b)
+        return {};
+    std::vector<TChild> x, y;
+    if (splitChildren(std::string_view(a.constData(), size_t(a.size())), 0, x) &&
+        splitChildren(std::string_view(b.constData(), size_t(b.size())), 0, y))
+        return TComparison(x, y).RunOnText(x, y);
     try {
         const TJsonDocument x = ParseProjectJson(a, TDocumentText::Utf8);
         const TJsonDocument y = ParseProjectJson(b, TDocumentText::Utf8);

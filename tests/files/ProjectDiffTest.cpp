@@ -22,6 +22,12 @@ QByteArray currentDocument()
     return SerializeProject(GetCurrentProject());
 }
 
+// The same document on one line: no longer in the writer's layout, so compared as a whole.
+QByteArray oneLine(QByteArray document)
+{
+    return document.replace('\n', QByteArray()).replace('\t', QByteArray());
+}
+
 struct TSingleChange
 {
     const char *name;
@@ -172,6 +178,8 @@ private Q_SLOTS:
                      QByteArray("{\"differences\": [\n    ") + c.record + "\n]}\n");
         else
             QCOMPARE(differences.size(), size_t(1));
+        QCOMPARE(DifferencesToJson(CompareProjectDocuments(oneLine(before), oneLine(after))),
+                 DifferencesToJson(differences));
     }
 
     // Whole items: the item's value on one side, null on the other, and no field.
