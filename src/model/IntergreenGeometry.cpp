@@ -35,7 +35,7 @@ TGeometryStream DefaultGeometryStream(quint8 groupType, const QString &name, int
     // Speeds and lengths by road user, in hundredths (see the README, "Intergreen geometry").
     struct TDefaults { qint32 clearing, entering, length, clearance; };
     constexpr TDefaults vehicle    {1000, 1400, 1000, 300};
-    constexpr TDefaults turning    { 700, 1000, 1000, 300};
+    constexpr TDefaults turning    { 700, 1000, 1000,   0};
     constexpr TDefaults tram       { 700, 1000, 3000, 300};
     constexpr TDefaults pedestrian { 140,  100,    0,   0};
     constexpr TDefaults cyclist    { 400,  500,    0, 300};
