@@ -98,8 +98,9 @@ void ReadGeometry(const TJsonIn &root, TIntergreenGeometry &geometry, int groupC
         if (first == second)
             FailAt(pairPath, QStringLiteral("punkt strumienia z nim samym"));
         if (geometry.Streams[first].Group == geometry.Streams[second].Group)
-            FailAt(pairPath, QStringLiteral("strumienie tej samej grupy %1")
-                                 .arg(geometry.Streams[first].Group));
+            FailAt(
+                pairPath,
+                QStringLiteral("strumienie tej samej grupy %1").arg(geometry.Streams[first].Group));
         const QString distancesPath = p.PathOf("Distances");
         point.FirstDistance = ElementHundredths(*distances, 0, 0, MaxPointDistance, distancesPath);
         point.SecondDistance = ElementHundredths(*distances, 1, 0, MaxPointDistance, distancesPath);

@@ -109,9 +109,9 @@ qint32 checkedHundredths(const element &v, qint32 min, qint32 max, const QString
     const qint32 hundredths = qint32(whole);
     if (hundredths < min || hundredths > max)
         FailAt(path, QStringLiteral("wartość %1 poza zakresem %2..%3")
-                                .arg(d, 0, 'g', 12)
-                                .arg(min / 100.0, 0, 'f', 1)
-                                .arg(max / 100.0, 0, 'f', 1));
+                         .arg(d, 0, 'g', 12)
+                         .arg(min / 100.0, 0, 'f', 1)
+                         .arg(max / 100.0, 0, 'f', 1));
     return hundredths;
 }
 

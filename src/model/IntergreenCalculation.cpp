@@ -19,9 +19,8 @@ TPointTime PointTime(const TIntergreenGeometry &geometry, int point, bool revers
     const TGeometryStream &b = geometry.Streams[t.EnteringStream];
     t.ClearanceTime = CentiToDouble(a.ClearanceTime);
     // Hundredths over hundredths: the scale cancels.
-    t.ClearingTime = a.ClearingSpeed > 0
-                         ? double(t.ClearingDistance + a.Length) / double(a.ClearingSpeed)
-                         : 0.0;
+    t.ClearingTime =
+        a.ClearingSpeed > 0 ? double(t.ClearingDistance + a.Length) / double(a.ClearingSpeed) : 0.0;
     t.EnteringTime =
         b.EnteringSpeed > 0 ? double(t.EnteringDistance) / double(b.EnteringSpeed) : 0.0;
     t.Milliseconds = std::llround((t.ClearanceTime + t.ClearingTime - t.EnteringTime) * 1000.0);
@@ -47,7 +46,7 @@ std::vector<TComputedIntergreen> ComputeIntergreen(const TIntergreenGeometry &ge
             const int starting = geometry.Streams[t.EnteringStream].Group;
             if (ending == starting)
                 continue;
-            const auto [it, inserted] = largest.try_emplace({ending, starting}, t);
+            const auto [it, inserted] = largest.try_emplace(std::pair(ending, starting), t);
             if (!inserted && t.Milliseconds > it->second.Milliseconds)
                 it->second = t;
         }
@@ -83,21 +82,20 @@ TIntergreenVerdict CompareIntergreen(int computed, const TNullableInt &matrix)
 {
     if (!matrix.HasValue())
         return TIntergreenVerdict::Missing;
-    return matrix.ValueOr(0) < computed ? TIntergreenVerdict::TooShort
-                                        : TIntergreenVerdict::Enough;
+    return matrix.ValueOr(0) < computed ? TIntergreenVerdict::TooShort : TIntergreenVerdict::Enough;
 }
 
-std::vector<TIntergreenComparison> CompareWithMatrix(
-    const std::vector<TComputedIntergreen> &computed, const TIntergreenMatrix &base,
-    const TIntergreenMatrix &correction)
+std::vector<TIntergreenComparison>
+CompareWithMatrix(const std::vector<TComputedIntergreen> &computed, const TIntergreenMatrix &base,
+                  const TIntergreenMatrix &correction)
 {
     std::vector<TIntergreenComparison> result;
     result.reserve(computed.size());
     for (const TComputedIntergreen &c : computed) {
-        const TNullableInt matrix = ControllerIntergreen(base, correction, c.Ending - 1,
-                                                         c.Starting - 1);
-        result.push_back({c.Ending, c.Starting, c.Seconds, matrix,
-                          CompareIntergreen(c.Seconds, matrix)});
+        const TNullableInt matrix =
+            ControllerIntergreen(base, correction, c.Ending - 1, c.Starting - 1);
+        result.push_back(
+            {c.Ending, c.Starting, c.Seconds, matrix, CompareIntergreen(c.Seconds, matrix)});
     }
     return result;
 }

@@ -65,9 +65,9 @@ struct TIntergreenComparison
     TIntergreenVerdict Verdict = TIntergreenVerdict::Enough;
 };
 // Every computed pair in its order, compared with base plus correction.
-std::vector<TIntergreenComparison> CompareWithMatrix(
-    const std::vector<TComputedIntergreen> &computed, const TIntergreenMatrix &base,
-    const TIntergreenMatrix &correction);
+std::vector<TIntergreenComparison>
+CompareWithMatrix(const std::vector<TComputedIntergreen> &computed, const TIntergreenMatrix &base,
+                  const TIntergreenMatrix &correction);
 
 // Raises the base matrix so that base plus correction reaches every computed time; never lowers
 // a cell. Grows both matrices to groupCount first when they are smaller. Returns the number of

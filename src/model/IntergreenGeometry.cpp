@@ -85,9 +85,9 @@ void checkRange(QStringList &errors, const QString &element, const char *what, q
                 qint32 min, qint32 max)
 {
     if (value < min || value > max)
-        errors.append(QStringLiteral("%1: %2 %3 poza zakresem %4")
-                          .arg(element, QLatin1StringView(what), CentiToText(value),
-                               rangeText(min, max)));
+        errors.append(
+            QStringLiteral("%1: %2 %3 poza zakresem %4")
+                .arg(element, QString::fromUtf8(what), CentiToText(value), rangeText(min, max)));
 }
 
 } // namespace
@@ -128,9 +128,8 @@ QStringList ValidateGeometry(const TIntergreenGeometry &geometry, int groupCount
     }
     for (int i = 0; i < geometry.Points.size(); ++i) {
         const TConflictPoint &p = geometry.Points[i];
-        const QString element = QStringLiteral("Punkt kolizji %1 (%2, %3)")
-                                    .arg(i + 1)
-                                    .arg(p.First, p.Second);
+        const QString element =
+            QStringLiteral("Punkt kolizji %1 (%2, %3)").arg(i + 1).arg(p.First, p.Second);
         const int a = geometry.IndexOfStream(p.First);
         const int b = geometry.IndexOfStream(p.Second);
         if (a < 0)
@@ -174,7 +173,8 @@ bool CentiFromText(const QString &text, qint32 *hundredths)
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     const QString whole = dot < 0 ? t : t.left(dot);
     const QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
-    if (whole.isEmpty() || whole.size() > 7 || fraction.size() > 2 || (dot >= 0 && fraction.isEmpty()))
+    if (whole.isEmpty() || whole.size() > 7 || fraction.size() > 2 ||
+        (dot >= 0 && fraction.isEmpty()))
         return false;
     for (const QString &part : {whole, fraction}) {
         for (QChar c : part) {

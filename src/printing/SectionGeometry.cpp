@@ -52,7 +52,8 @@ void TrGeometria::streams()
         c.PrintTabs({QStringLiteral("Strumień"), QStringLiteral("Grupa"),
                      QStringLiteral("Prędkość ewakuacji v_e [m/s]"),
                      QStringLiteral("Prędkość dojazdu v_d [m/s]"),
-                     QStringLiteral("Długość pojazdu l [m]"), QStringLiteral("Czas żółtego t_ż [s]")});
+                     QStringLiteral("Długość pojazdu l [m]"),
+                     QStringLiteral("Czas żółtego t_ż [s]")});
     };
     header();
     c.RepeatHeader = header;
@@ -99,12 +100,11 @@ void TrGeometria::times()
     const double left = c.SectionLeft();
     const TIntergreenGeometry &geometry = fProject.IntergreenGeometry();
     BoldLine(c, QStringLiteral("Czasy międzyzielone z geometrii:"), left);
-    c.PrintLeft(QStringLiteral("t = t_ż + (s_e + l) / v_e − s_d / v_d; t zaokrąglony do 0,001 s, "
-                               "potem w górę do pełnej sekundy, poniżej 0 przyjmuje się 0. Każdy "
-                               "punkt liczony w obu kierunkach; dla pary grup decyduje punkt o "
-                               "największym t."),
-                left);
-    c.NewLine();
+    c.PiszMemo(QStringLiteral("t = t_ż + (s_e + l) / v_e − s_d / v_d; t zaokrąglony do 0,001 s, "
+                              "potem w górę do pełnej sekundy, poniżej 0 przyjmuje się 0. Każdy "
+                              "punkt liczony w obu kierunkach; dla pary grup decyduje punkt o "
+                              "największym t."),
+               c.SectionRight(), left);
     const auto header = [&] {
         c.SetTabs(left, {Header(26), Header(26), Header(10), Header(20), Header(13), Header(14),
                          Header(13), Header(14), Header(20), Header(14), Header(14), Header(17),
@@ -125,8 +125,8 @@ void TrGeometria::times()
         const TNullableInt matrix =
             ControllerIntergreen(fProject.IntergreenMatrix(), fProject.IntergreenCorMatrix(),
                                  computed.Ending - 1, computed.Starting - 1);
-        QString matrixText = matrix.HasValue() ? QString::number(matrix.ValueOr(0))
-                                               : QStringLiteral("brak");
+        QString matrixText =
+            matrix.HasValue() ? QString::number(matrix.ValueOr(0)) : QStringLiteral("brak");
         if (CompareIntergreen(computed.Seconds, matrix) == TIntergreenVerdict::TooShort)
             matrixText += QStringLiteral(" (za krótki)");
         const TAlign r = TAlign::Right;

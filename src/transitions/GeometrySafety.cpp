@@ -55,7 +55,8 @@ void MarkGeometryViolations(std::vector<TSafetyViolation> &violations,
         } else if (v.Kind == TSafetyViolation::PhaseConflict) {
             bool deciding = false;
             bool allGeometry = true;
-            for (const auto &[e, s] : {std::pair(v.First, v.Second), std::pair(v.Second, v.First)}) {
+            for (const auto &[e, s] :
+                 {std::pair(v.First, v.Second), std::pair(v.Second, v.First)}) {
                 if (time(e, s) == TNullableInt(v.Required)) {
                     deciding = true;
                     allGeometry = allGeometry && required.FromGeometry(e, s);
@@ -66,8 +67,7 @@ void MarkGeometryViolations(std::vector<TSafetyViolation> &violations,
     }
 }
 
-std::vector<TSafetyViolation> CheckProjectSafety(const TProgramy &programs,
-                                                 const TProject &project)
+std::vector<TSafetyViolation> CheckProjectSafety(const TProgramy &programs, const TProject &project)
 {
     if (project.IntergreenGeometry().IsEmpty())
         return CheckSignalSafety(programs, project.IntergreenMatrix(),

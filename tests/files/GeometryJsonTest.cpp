@@ -121,8 +121,8 @@ void GeometryJsonTest::refused_data()
     const QJsonValue none(QJsonValue::Undefined);
     const QString s0 = QStringLiteral("IntergreenGeometry/Streams/0/");
     const QString p1 = QStringLiteral("IntergreenGeometry/ConflictPoints/1/");
-    QTest::newRow("member as array") << "IntergreenGeometry" << QJsonValue(QJsonArray())
-                                     << "\"IntergreenGeometry\"";
+    QTest::newRow("member as array")
+        << "IntergreenGeometry" << QJsonValue(QJsonArray()) << "\"IntergreenGeometry\"";
     QTest::newRow("no streams") << "IntergreenGeometry/Streams" << none << "\"Streams\"";
     QTest::newRow("name not an identifier")
         << s0 + "Name" << QJsonValue("K 1") << "IntergreenGeometry.Streams[0].Name";
@@ -147,15 +147,15 @@ void GeometryJsonTest::refused_data()
     QTest::newRow("stream with itself")
         << p1 + "Streams/1" << QJsonValue("P2") << "punkt strumienia z nim samym";
     QTest::newRow("streams of one group")
-        << p1 + "Streams/1" << QJsonValue("K1a") << "strumienie tej samej grupy 1";
+        << p1 + "Streams/0" << QJsonValue("K1a") << "strumienie tej samej grupy 1";
     QTest::newRow("one stream") << p1 + "Streams" << QJsonValue(QJsonArray{"P2"})
                                 << "oczekiwano dwóch strumieni";
-    QTest::newRow("three distances") << p1 + "Distances" << QJsonValue(QJsonArray{1, 2, 3})
-                                     << "ConflictPoints[1].Distances";
+    QTest::newRow("three distances")
+        << p1 + "Distances" << QJsonValue(QJsonArray{1, 2, 3}) << "ConflictPoints[1].Distances";
     QTest::newRow("distance 500.5") << p1 + "Distances/1" << QJsonValue(500.5)
                                     << "ConflictPoints[1].Distances[1]\": wartość 500.5";
-    QTest::newRow("distance null") << p1 + "Distances/0" << QJsonValue(QJsonValue::Null)
-                                   << "Distances[0]";
+    QTest::newRow("distance null")
+        << p1 + "Distances/0" << QJsonValue(QJsonValue::Null) << "Distances[0]";
 }
 
 void GeometryJsonTest::refused()

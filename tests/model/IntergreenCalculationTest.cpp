@@ -8,12 +8,12 @@
 namespace {
 
 // Values in the units the engineer types them in.
-TGeometryStream stream(const char *name, int group, double clearing, double entering,
-                       double length, double clearance)
+TGeometryStream stream(const char *name, int group, double clearing, double entering, double length,
+                       double clearance)
 {
     auto centi = [](double v) { return qint32(std::lround(v * 100)); };
-    return TGeometryStream{QString::fromLatin1(name), group, centi(clearing), centi(entering),
-                           centi(length),              centi(clearance)};
+    return TGeometryStream{QString::fromLatin1(name), group,         centi(clearing),
+                           centi(entering),           centi(length), centi(clearance)};
 }
 
 TConflictPoint point(const char *a, const char *b, double sa, double sb)
@@ -174,8 +174,8 @@ TEST(IntergreenGeometry, Validation)
         {"valid", [](TIntergreenGeometry &) {}, nullptr},
         {"name not an identifier", [](TIntergreenGeometry &g) { g.Streams[0].Name = "1K"; },
          "Strumień 1 (1K): nazwa"},
-        {"name too long",
-         [](TIntergreenGeometry &g) { g.Streams[0].Name = "K12345678901234567"; }, "nazwa"},
+        {"name too long", [](TIntergreenGeometry &g) { g.Streams[0].Name = "K12345678901234567"; },
+         "nazwa"},
         {"name repeated", [](TIntergreenGeometry &g) { g.Streams[1].Name = "K1a"; },
          "nazwa powtórzona"},
         {"group above the count", [](TIntergreenGeometry &g) { g.Streams[1].Group = 5; },
@@ -244,8 +244,9 @@ TEST(IntergreenGeometry, DecimalText)
     for (const auto &[text, ok, value] : cases) {
         qint32 v = 0;
         EXPECT_EQ(CentiFromText(QString::fromLatin1(text), &v), ok) << text;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(v, value) << text;
+        }
     }
     EXPECT_EQ(CentiToText(1000), QStringLiteral("10.0"));
     EXPECT_EQ(CentiToText(825), QStringLiteral("8.25"));

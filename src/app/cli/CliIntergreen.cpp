@@ -16,7 +16,8 @@ namespace {
 
 QString groupText(int group)
 {
-    const QString name = group >= 1 && group <= MaxGrup ? AnsiToText(Grupy[group].Nazwa) : QString();
+    const QString name =
+        group >= 1 && group <= MaxGrup ? AnsiToText(Grupy[group].Nazwa) : QString();
     return QStringLiteral("%1 [%2]").arg(name).arg(group);
 }
 
@@ -45,12 +46,13 @@ QString json(const std::vector<TIntergreenComparison> &pairs)
         const TIntergreenComparison &p = pairs[i];
         if (i > 0)
             out += QStringLiteral(", ");
-        out += QStringLiteral("{\"ending\": %1, \"starting\": %2, \"computed\": %3, \"matrix\": %4}")
-                   .arg(p.Ending)
-                   .arg(p.Starting)
-                   .arg(p.Computed)
-                   .arg(p.Matrix.HasValue() ? QString::number(p.Matrix.ValueOr(0))
-                                            : QStringLiteral("null"));
+        out +=
+            QStringLiteral("{\"ending\": %1, \"starting\": %2, \"computed\": %3, \"matrix\": %4}")
+                .arg(p.Ending)
+                .arg(p.Starting)
+                .arg(p.Computed)
+                .arg(p.Matrix.HasValue() ? QString::number(p.Matrix.ValueOr(0))
+                                         : QStringLiteral("null"));
     }
     out += QStringLiteral("]}\n");
     return out;

@@ -115,11 +115,11 @@ void TGeometryData::Recompute()
 
 TNullableInt TGeometryData::ComputedTime(int ending, int starting) const
 {
-    const auto it = std::lower_bound(fComputed.begin(), fComputed.end(),
-                                     std::pair(ending, starting),
-                                     [](const TComputedIntergreen &c, std::pair<int, int> key) {
-                                         return std::pair(c.Ending, c.Starting) < key;
-                                     });
+    const auto it =
+        std::lower_bound(fComputed.begin(), fComputed.end(), std::pair(ending, starting),
+                         [](const TComputedIntergreen &c, std::pair<int, int> key) {
+                             return std::pair(c.Ending, c.Starting) < key;
+                         });
     if (it == fComputed.end() || it->Ending != ending || it->Starting != starting)
         return {};
     return it->Seconds;

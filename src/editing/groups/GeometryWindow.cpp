@@ -90,8 +90,8 @@ QLabel *swatch(const QColor &colour, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setFixedSize(16, 16);
     label->setAutoFillBackground(true);
-    label->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                             .arg(colour.name()));
+    label->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
     return label;
 }
 
@@ -117,10 +117,7 @@ public:
     {
         return parent.isValid() ? 0 : fData.GroupCount();
     }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return rowCount(parent);
-    }
+    int columnCount(const QModelIndex &parent = {}) const override { return rowCount(parent); }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (role == Qt::DisplayRole)
@@ -308,16 +305,14 @@ TGeometryWindow::TGeometryWindow(TProject &project, QWidget *owner, const TInter
         {
             streamColumn(data, QStringLiteral("Strumień 1"), &TConflictPoint::First),
             streamColumn(data, QStringLiteral("Strumień 2"), &TConflictPoint::Second),
-            distanceColumn(data, QStringLiteral("Odległość 1 [m]"),
-                           &TConflictPoint::FirstDistance),
+            distanceColumn(data, QStringLiteral("Odległość 1 [m]"), &TConflictPoint::FirstDistance),
             distanceColumn(data, QStringLiteral("Odległość 2 [m]"),
                            &TConflictPoint::SecondDistance),
         },
         this);
     fStreamsModel->SetEdited([this] { Edited(); });
     fPointsModel->SetEdited([this] { Edited(); });
-    fComputedModel =
-        new TGeometryMatrixModel(fData, TGeometryMatrixModel::TKind::Computed, this);
+    fComputedModel = new TGeometryMatrixModel(fData, TGeometryMatrixModel::TKind::Computed, this);
     fMatrixModel = new TGeometryMatrixModel(fData, TGeometryMatrixModel::TKind::Matrix, this);
 
     auto *columns = new QHBoxLayout;
@@ -328,8 +323,8 @@ TGeometryWindow::TGeometryWindow(TProject &project, QWidget *owner, const TInter
     auto *streamsBox = new QGroupBox(QStringLiteral("Strumienie"), this);
     auto *streamsLayout = new QVBoxLayout(streamsBox);
     fStreams = newGrid(fStreamsModel, streamsBox);
-    fStreams->setItemDelegate(new TPickListDelegate({scGroup}, [&data] { return data.GroupLabels(); },
-                                                    fStreams));
+    fStreams->setItemDelegate(new TPickListDelegate(
+        {scGroup}, [&data] { return data.GroupLabels(); }, fStreams));
     fStreams->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     streamsLayout->addWidget(fStreams);
     auto *streamButtons = new QHBoxLayout;
@@ -373,16 +368,16 @@ TGeometryWindow::TGeometryWindow(TProject &project, QWidget *owner, const TInter
     for (QTableView *grid : {fComputed, fMatrix}) {
         grid->setSelectionMode(QAbstractItemView::NoSelection);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->horizontalHeader()->setDefaultSectionSize(grid->fontMetrics().horizontalAdvance(
-                                                            QStringLiteral("000")) +
-                                                        10);
+        grid->horizontalHeader()->setDefaultSectionSize(
+            grid->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 10);
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     }
     timesLayout->addWidget(fComputed, 1, 0);
     timesLayout->addWidget(fMatrix, 1, 1);
     auto *legend = new QHBoxLayout;
     legend->addWidget(swatch(TooShortColour, timesBox));
-    legend->addWidget(new QLabel(QStringLiteral("czas w macierzy krótszy niż obliczony"), timesBox));
+    legend->addWidget(
+        new QLabel(QStringLiteral("czas w macierzy krótszy niż obliczony"), timesBox));
     legend->addSpacing(12);
     legend->addWidget(swatch(MissingColour, timesBox));
     legend->addWidget(

@@ -135,7 +135,8 @@ void CliIntergreenTest::applyRaisesNeverLowers()
         {QStringLiteral("intergreen"), path, QStringLiteral("--apply"), QStringLiteral("-o"), out});
     QCOMPARE(r.err, QStringLiteral("Par: 6, za krótkich: 0, brakujących: 0\n"));
     QCOMPARE(r.exitCode, 0);
-    QVERIFY(r.outText().contains(QStringLiteral("K2 [2] -> K1 [1]: obliczony 7 s, w macierzy 7 s\n")));
+    QVERIFY(
+        r.outText().contains(QStringLiteral("K2 [2] -> K1 [1]: obliczony 7 s, w macierzy 7 s\n")));
     QCOMPARE(fileBytes(path), before);
 
     CzyscZmienne();
@@ -151,7 +152,7 @@ void CliIntergreenTest::applyRaisesNeverLowers()
     QCOMPARE(base.GetValue(2, 0), TNullableInt(9));
     QVERIFY(!base.GetValue(0, 2).HasValue());
     QCOMPARE(correction.GetValue(0, 2), TNullableInt(4));
-    QVERIFY(base.IsSymmetrical());
+    QVERIFY(CombinedIntergreen(base, correction).IsSymmetrical());
 }
 
 void CliIntergreenTest::exitCodes_data()
@@ -194,7 +195,8 @@ void CliIntergreenTest::exitCodes()
 // Entry program: phase 1 K1, phase 2 K2 with P1 (in conflict by the geometry alone).
 // 1 -> 2: K1 ends at 2, K2 starts at 7 (5 s, the matrix's 5 decides, the geometry asks 2),
 // P1 at 6 (4 s, both ask 4). 2 -> 1: K2 and P1 end at 0, K1 starts at 6: K2 -> K1 needs the
-// geometry's 7, P1 -> K1 the matrix's 9. Without geometry K2 and P1 do not conflict.
+// geometry's 7 and has 6, P1 -> K1 (its green ends flashing) the matrix's 9 and has 2. Without
+// geometry K2 and P1 do not conflict.
 void CliIntergreenTest::checkUsesGeometry()
 {
     for (const bool withGeometry : {false, true}) {
@@ -215,7 +217,7 @@ void CliIntergreenTest::checkUsesGeometry()
         if (!withGeometry) {
             QCOMPARE(r.outText().split(QLatin1Char('\n')),
                      (QStringList{
-                         "[1] PrWE: przejście 2 -> 1: P1 [3] -> K1 [1]: wymagany 9 s, jest 6 s",
+                         "[1] PrWE: przejście 2 -> 1: P1 [3] -> K1 [1]: wymagany 9 s, jest 2 s",
                          "",
                      }));
             continue;
@@ -226,7 +228,7 @@ void CliIntergreenTest::checkUsesGeometry()
                      "geometrii)",
                      "[1] PrWE: przejście 2 -> 1: K2 [2] -> K1 [1]: wymagany 7 s, jest 6 s (z "
                      "geometrii)",
-                     "[1] PrWE: przejście 2 -> 1: P1 [3] -> K1 [1]: wymagany 9 s, jest 6 s",
+                     "[1] PrWE: przejście 2 -> 1: P1 [3] -> K1 [1]: wymagany 9 s, jest 2 s",
                      "",
                  }));
         QCOMPARE(r.err, QStringLiteral("Naruszeń: 3\n"));

@@ -72,8 +72,8 @@ private Q_SLOTS:
         QVERIFY(data.RenameStream(0, QStringLiteral("K1_prosto")));
         QCOMPARE(data.Geometry().Points[0].First, QStringLiteral("K1_prosto"));
         QCOMPARE(data.Geometry().Points[1].First, QStringLiteral("K1_prosto"));
-        QVERIFY(!data.RenameStream(0, QStringLiteral("P1a")));    // another stream's
-        QVERIFY(!data.RenameStream(0, QStringLiteral("1 zły")));  // no identifier
+        QVERIFY(!data.RenameStream(0, QStringLiteral("P1a")));   // another stream's
+        QVERIFY(!data.RenameStream(0, QStringLiteral("1 zły"))); // no identifier
         QCOMPARE(data.Geometry().Streams[0].Name, QStringLiteral("K1_prosto"));
         data.RemoveStream(1);
         QCOMPARE(data.Geometry().Points.size(), 1);

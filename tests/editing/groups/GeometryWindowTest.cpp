@@ -40,7 +40,8 @@ void project()
 }
 
 // Runs f on the geometry window once the intergreen window's button has opened it.
-void withGeometryWindow(TIntergreenMatrixWindow &window, const std::function<void(TGeometryWindow &)> &f)
+void withGeometryWindow(TIntergreenMatrixWindow &window,
+                        const std::function<void(TGeometryWindow &)> &f)
 {
     bool seen = false;
     QTimer::singleShot(0, &window, [&] {
@@ -70,8 +71,7 @@ private Q_SLOTS:
 
     void gridsAndMarks()
     {
-        TGeometryWindow window(GetCurrentProject(), nullptr,
-                               GetCurrentProject().IntergreenMatrix(),
+        TGeometryWindow window(GetCurrentProject(), nullptr, GetCurrentProject().IntergreenMatrix(),
                                GetCurrentProject().IntergreenCorMatrix());
         QCOMPARE(window.windowTitle(), QStringLiteral("Geometria skrzyżowania"));
         QAbstractItemModel *streams = window.StreamsGrid()->model();
@@ -89,8 +89,10 @@ private Q_SLOTS:
         QVERIFY(mark.isValid());
         QCOMPARE(matrix->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), mark);
         QVERIFY(!computed->index(1, 0).data(Qt::BackgroundRole).isValid());
-        QVERIFY(computed->index(0, 1).data(Qt::ToolTipRole).toString().endsWith(
-            QStringLiteral("za krótki")));
+        QVERIFY(computed->index(0, 1)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .endsWith(QStringLiteral("za krótki")));
         QCOMPARE(window.Summary(), QStringLiteral("Par: 2, za krótkich: 1, brakujących: 0"));
 
         // The group is chosen from the list of groups; a text not on it is refused.
@@ -113,8 +115,7 @@ private Q_SLOTS:
 
     void typedValuesAndRefusals()
     {
-        TGeometryWindow window(GetCurrentProject(), nullptr,
-                               GetCurrentProject().IntergreenMatrix(),
+        TGeometryWindow window(GetCurrentProject(), nullptr, GetCurrentProject().IntergreenMatrix(),
                                GetCurrentProject().IntergreenCorMatrix());
         QAbstractItemModel *points = window.PointsGrid()->model();
         QVERIFY(points->setData(points->index(0, 2), QStringLiteral("2,5")));
