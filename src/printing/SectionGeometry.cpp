@@ -48,7 +48,7 @@ void TrGeometria::streams()
     const double left = c.SectionLeft();
     BoldLine(c, QStringLiteral("Strumienie ruchu:"), left);
     const auto header = [&] {
-        c.SetTabs(left, {Header(30), Header(40), Header(40), Header(40), Header(40), Header(40)});
+        c.SetTabs(left, {Header(30), Header(40), Header(45), Header(45), Header(45), Header(45)});
         c.PrintTabs({QStringLiteral("Strumień"), QStringLiteral("Grupa"),
                      QStringLiteral("Prędkość ewakuacji v_e [m/s]"),
                      QStringLiteral("Prędkość dojazdu v_d [m/s]"),
@@ -58,8 +58,8 @@ void TrGeometria::streams()
     header();
     c.RepeatHeader = header;
     for (const TGeometryStream &s : fProject.IntergreenGeometry().Streams) {
-        c.SetTabs(left, {Cell(30), Cell(40), Cell(40, TAlign::Right), Cell(40, TAlign::Right),
-                         Cell(40, TAlign::Right), Cell(40, TAlign::Right)});
+        c.SetTabs(left, {Cell(30), Cell(40), Cell(45, TAlign::Right), Cell(45, TAlign::Right),
+                         Cell(45, TAlign::Right), Cell(45, TAlign::Right)});
         c.PrintTabs({s.Name, groupText(s.Group), decimal(s.ClearingSpeed), decimal(s.EnteringSpeed),
                      decimal(s.Length), decimal(s.ClearanceTime)});
     }
@@ -106,9 +106,9 @@ void TrGeometria::times()
                               "największym t."),
                c.SectionRight(), left);
     const auto header = [&] {
-        c.SetTabs(left, {Header(26), Header(26), Header(10), Header(20), Header(13), Header(14),
-                         Header(13), Header(14), Header(20), Header(14), Header(14), Header(17),
-                         Header(16), Header(18)});
+        c.SetTabs(left, {Header(28), Header(30), Header(10), Header(22), Header(12), Header(12),
+                         Header(12), Header(12), Header(24), Header(12), Header(12), Header(16),
+                         Header(20), Header(30)});
         c.PrintTabs({QStringLiteral("Kończąca"), QStringLiteral("Rozpoczynająca"),
                      QStringLiteral("Pkt"), QStringLiteral("Ewakuujący"), QStringLiteral("t_ż"),
                      QStringLiteral("s_e"), QStringLiteral("l"), QStringLiteral("v_e"),
@@ -130,9 +130,9 @@ void TrGeometria::times()
         if (CompareIntergreen(computed.Seconds, matrix) == TIntergreenVerdict::TooShort)
             matrixText += QStringLiteral(" (za krótki)");
         const TAlign r = TAlign::Right;
-        c.SetTabs(left, {Cell(26), Cell(26), Cell(10, TAlign::Center), Cell(20), Cell(13, r),
-                         Cell(14, r), Cell(13, r), Cell(14, r), Cell(20), Cell(14, r), Cell(14, r),
-                         Cell(17, r), Cell(16, r), Cell(18, r)});
+        c.SetTabs(left, {Cell(28), Cell(30), Cell(10, TAlign::Center), Cell(22), Cell(12, r),
+                         Cell(12, r), Cell(12, r), Cell(12, r), Cell(24), Cell(12, r), Cell(12, r),
+                         Cell(16, r), Cell(20, r), Cell(30, r)});
         c.PrintTabs({groupText(computed.Ending), groupText(computed.Starting),
                      QString::number(t.Point + 1), a.Name, decimal(a.ClearanceTime),
                      decimal(t.ClearingDistance), decimal(a.Length), decimal(a.ClearingSpeed),

@@ -132,11 +132,14 @@ private Q_SLOTS:
         TIntergreenMatrixWindow window(GetCurrentProject());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fLog.answers = {TAnswer::Yes}; // "Anuluj" asks before dropping the edits
         withGeometryWindow(window, [](TGeometryWindow &geometry) {
             geometry.TransferToMatrix();
             geometry.AddStream();
             QTest::mouseClick(geometry.CancelButton(), Qt::LeftButton);
+            QVERIFY(!geometry.isVisible());
         });
+        QCOMPARE(fLog.asked.size(), 1);
         QCOMPARE(window.Matrix().GetValue(0, 1), TNullableInt(4));
         QCOMPARE(GetCurrentProject().IntergreenMatrix().GetValue(0, 1), TNullableInt(4));
         QCOMPARE(GetCurrentProject().IntergreenGeometry().Streams.size(), 2);
@@ -167,6 +170,7 @@ private Q_SLOTS:
 
     void okRefusesAnInvalidGeometry()
     {
+        fLog.otherwise = TAnswer::Yes;
         TIntergreenMatrixWindow window(GetCurrentProject());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -175,7 +179,7 @@ private Q_SLOTS:
             QVERIFY(streams->setData(streams->index(0, 2), QStringLiteral("0")));
             QTest::mouseClick(geometry.OkButton(), Qt::LeftButton);
             QVERIFY(geometry.isVisible());
-            QTest::mouseClick(geometry.CancelButton(), Qt::LeftButton);
+            geometry.reject();
         });
         QCOMPARE(fLog.errors.size(), 1);
         QVERIFY2(fLog.errors.first().contains(QStringLiteral("prędkość ewakuacji 0.0")),
