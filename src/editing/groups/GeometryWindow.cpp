@@ -291,13 +291,10 @@ TGeometryWindow::TGeometryWindow(TProject &project, QWidget *owner, const TInter
                  data.Recompute();
                  return true;
              }},
-            decimalColumn(data, QStringLiteral("Prędkość ewakuacji [m/s]"),
-                          &TGeometryStream::ClearingSpeed),
-            decimalColumn(data, QStringLiteral("Prędkość dojazdu [m/s]"),
-                          &TGeometryStream::EnteringSpeed),
-            decimalColumn(data, QStringLiteral("Długość pojazdu [m]"), &TGeometryStream::Length),
-            decimalColumn(data, QStringLiteral("Czas żółtego [s]"),
-                          &TGeometryStream::ClearanceTime),
+            decimalColumn(data, QStringLiteral("Ewakuacja [m/s]"), &TGeometryStream::ClearingSpeed),
+            decimalColumn(data, QStringLiteral("Dojazd [m/s]"), &TGeometryStream::EnteringSpeed),
+            decimalColumn(data, QStringLiteral("Długość [m]"), &TGeometryStream::Length),
+            decimalColumn(data, QStringLiteral("Żółte [s]"), &TGeometryStream::ClearanceTime),
         },
         this);
     fPointsModel = new TColumnTableModel(
@@ -369,7 +366,7 @@ TGeometryWindow::TGeometryWindow(TProject &project, QWidget *owner, const TInter
         grid->setSelectionMode(QAbstractItemView::NoSelection);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->horizontalHeader()->setDefaultSectionSize(
-            grid->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 10);
+            grid->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8);
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     }
     timesLayout->addWidget(fComputed, 1, 0);
