@@ -1,6 +1,7 @@
 // Seeds for fuzz_project_reader: small inputs that between them reach every section of the
 // reader — a new project and the example (as document and as file), one document per section
-// of the example holding that section alone, and an old binary file of every release. The
+// of the example holding that section alone, a new project with the example's intersection
+// geometry, and an old binary file of every release. The
 // maximal project stays out: parsing megabytes per execution would leave the fuzzer a few dozen
 // runs a second. The first byte of each seed selects the reader's entry point (see
 // fuzz_project_reader.cpp).
@@ -89,6 +90,24 @@ int main(int argc, char *argv[])
             ok &= writeSeed(dir, QStringLiteral("section_") + it.key(), 1,
                             QJsonDocument(one).toJson(QJsonDocument::Compact));
         }
+
+        // The intersection's geometry needs the groups its streams belong to: a new project's
+        // document with the example's groups, matrices and geometry reaches that reader in a
+        // few kilobytes. It is read here once, so that a seed that no longer gets there fails.
+        newProject();
+        QJsonObject withGeometry =
+            QJsonDocument::fromJson(SerializeProject(GetCurrentProject())).object();
+        for (const char *key : {"Groups", "IntergreenMatrix", "IntergreenGeometry"})
+            withGeometry.insert(QLatin1StringView(key), sections.value(QLatin1StringView(key)));
+        const QByteArray geometryDocument =
+            QJsonDocument(withGeometry).toJson(QJsonDocument::Compact);
+        newProject();
+        OdczytDokumentuProjektu(geometryDocument, GetCurrentProject());
+        if (GetCurrentProject().IntergreenGeometry().IsEmpty()) {
+            std::fprintf(stderr, "the geometry seed holds no geometry\n");
+            return 1;
+        }
+        ok &= writeSeed(dir, QStringLiteral("geometry_document"), 1, geometryDocument);
 
         const LegacyFixture::TOldProject sample = LegacyFixture::Sample();
         for (int release = 1; release <= 10; ++release)

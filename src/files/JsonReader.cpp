@@ -80,6 +80,41 @@ qint64 checkedInt(const element &v, qint64 min, qint64 max, const QString &path)
     }
 }
 
+// A number with at most two decimal places, as hundredths.
+qint32 checkedHundredths(const element &v, qint32 min, qint32 max, const QString &path)
+{
+    double d = 0;
+    switch (v.type()) {
+    case element_type::INT64:
+        d = double(int64_t(v));
+        break;
+    case element_type::DOUBLE:
+        d = double(v);
+        break;
+    case element_type::UINT64:
+        d = double(uint64_t(v));
+        break;
+    default:
+        wrongType(path, v, QStringLiteral("liczba"));
+    }
+    // The parser gives the nearest double; a value written with two places is within a
+    // rounding error of a whole number of hundredths, one with more places is not.
+    const double scaled = d * 100.0;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 1e9)
+        FailAt(path, QStringLiteral("wartość %1 poza zakresem").arg(d));
+    const double whole = std::round(scaled);
+    if (std::fabs(scaled - whole) > 1e-6)
+        FailAt(path,
+               QStringLiteral("%1 ma więcej niż dwa miejsca po przecinku").arg(d, 0, 'g', 12));
+    const qint32 hundredths = qint32(whole);
+    if (hundredths < min || hundredths > max)
+        FailAt(path, QStringLiteral("wartość %1 poza zakresem %2..%3")
+                         .arg(d, 0, 'g', 12)
+                         .arg(min / 100.0, 0, 'f', 1)
+                         .arg(max / 100.0, 0, 'f', 1));
+    return hundredths;
+}
+
 QString text(const element &v)
 {
     const std::string_view s = std::string_view(v);
@@ -303,6 +338,14 @@ qint32 TJsonIn::Int32(const char *key) const
     return qint32(Int(key, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
+qint32 TJsonIn::Hundredths(const char *key, qint32 min, qint32 max) const
+{
+    const std::optional<element> v = member(key);
+    if (!v)
+        FailAt(PathOf(key), QStringLiteral("brak wartości"));
+    return checkedHundredths(*v, min, max, PathOf(key));
+}
+
 bool TJsonIn::Bool(const char *key) const
 {
     const std::optional<element> v = member(key);
@@ -403,6 +446,12 @@ TJsonIn ElementObject(const TJsonArray &array, qsizetype i, const QString &array
     if (!v.is_object())
         wrongType(ElementPath(arrayPath, i), v, QStringLiteral("obiekt"));
     return TJsonIn(TJsonObject{simdjson::dom::object(v), true}, ElementPath(arrayPath, i));
+}
+
+qint32 ElementHundredths(const TJsonArray &array, qsizetype i, qint32 min, qint32 max,
+                         const QString &arrayPath)
+{
+    return checkedHundredths(array.at(i), min, max, ElementPath(arrayPath, i));
 }
 
 TJsonArray ElementArray(const TJsonArray &array, qsizetype i, qsizetype capacity,

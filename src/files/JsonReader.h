@@ -108,6 +108,9 @@ public:
     bool Bool(const char *key) const;
     QString String(const char *key) const;
     TAnsiString Ansi(const char *key) const { return TextToAnsi(String(key)); }
+    // A required number with at most two decimal places within min..max (hundredths), as an
+    // integer of hundredths; missing, of another type, with more places or outside is refused.
+    qint32 Hundredths(const char *key, qint32 min, qint32 max) const;
 
     // Containers: nullopt when missing (or null); refused when of another type. Arrays longer
     // than capacity are refused: nothing is cut silently.
@@ -147,6 +150,8 @@ inline bool PlainElementInt(const TJsonArray &array, qsizetype i, qint64 min, qi
 qint64 ElementInt(const TJsonArray &array, qsizetype i, qint64 min, qint64 max,
                   const QString &arrayPath);
 QString ElementString(const TJsonArray &array, qsizetype i, const QString &arrayPath);
+qint32 ElementHundredths(const TJsonArray &array, qsizetype i, qint32 min, qint32 max,
+                         const QString &arrayPath);
 TJsonIn ElementObject(const TJsonArray &array, qsizetype i, const QString &arrayPath);
 // Nested array element, refused when longer than capacity.
 TJsonArray ElementArray(const TJsonArray &array, qsizetype i, qsizetype capacity,

@@ -2,6 +2,7 @@
 
 #include "files/ProjectContainer.h"
 #include "model/Error.h"
+#include "model/IntergreenGeometry.h"
 #include "model/JsonString.h"
 
 #include <charconv>
@@ -167,6 +168,24 @@ void TJsonWriter::Null(const char *k)
 {
     key(k);
     append("null", 4);
+}
+
+void TJsonWriter::Hundredths(const char *k, qint32 hundredths)
+{
+    key(k);
+    appendHundredths(hundredths);
+}
+
+void TJsonWriter::Hundredths(qint32 hundredths)
+{
+    beginItem();
+    appendHundredths(hundredths);
+}
+
+void TJsonWriter::appendHundredths(qint32 hundredths)
+{
+    const QByteArray text = CentiToText(hundredths).toLatin1();
+    append(text.constData(), text.size());
 }
 
 void TJsonWriter::Int(qint64 value)

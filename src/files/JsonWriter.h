@@ -40,11 +40,15 @@ public:
     // An 8-bit model text: widened from Windows-1250 first.
     void Ansi(const char *key, const TAnsiString &value);
     void Null(const char *key);
+    // A number with two decimal places kept as an integer of hundredths, written with one
+    // place when the second is 0 ("10.0", "8.25").
+    void Hundredths(const char *key, qint32 hundredths);
 
     // Elements of the current array.
     void Int(qint64 value);
     void String(QStringView value);
     void Null();
+    void Hundredths(qint32 hundredths);
 
     // The finished document; every container must have been closed. Hands over the buffer
     // without copying it: the writer is done after this.
@@ -56,6 +60,7 @@ private:
     void beginItem();
     void key(const char *key);
     void appendInt(qint64 value);
+    void appendHundredths(qint32 hundredths);
     void append(const char *text, qsizetype n);
     void appendString(QStringView s);
     void open(char bracket);

@@ -1,5 +1,6 @@
 #include "files/ProjectJson.h"
 
+#include "files/GeometryJson.h"
 #include "files/JsonReader.h"
 #include "files/JsonWriter.h"
 #include "files/ProgramJson.h"
@@ -966,6 +967,7 @@ QByteArray SerializeProject(const TProject &project, QByteArrayView prefix)
     writeMatrix(w, "Base", project.IntergreenMatrix());
     writeMatrix(w, "Correction", project.IntergreenCorMatrix());
     w.EndObject();
+    WriteGeometry(w, project.IntergreenGeometry());
     writeDetectors(w);
     writeForeignDetectors(w);
     writeVariables(w, "GlobalVariables", ZmGlobalne);
@@ -999,6 +1001,7 @@ void DeserializeProject(const QByteArray &document, TProject &project, TDocument
     readForeignGroups(root, block);
     readDimming(root, project.Dimming());
     readIntergreen(root, project, block);
+    ReadGeometry(root, project.IntergreenGeometry(), block.IloscGrup);
     const TJsonArray programs = root.ReqArray("Programs", MaxPrograms);
     ReadPrograms(programs, QStringLiteral("Programs"), Programy, block.IloscGrup);
     block.IloscProg = quint8(programs.size());

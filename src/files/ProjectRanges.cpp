@@ -2,6 +2,7 @@
 
 #include "model/AnsiText.h"
 #include "model/Error.h"
+#include "model/IntergreenGeometry.h"
 #include "model/NetworkFields.h"
 #include "model/Project.h"
 #include "model/Tables.h"
@@ -22,6 +23,9 @@ void CheckProjectRanges(const TProject &project)
                              .arg(d.Typ)
                              .arg(MaxDetectorType));
     }
+    const QStringList geometry = ValidateGeometry(project.IntergreenGeometry(), rc.IloscGrup);
+    if (!geometry.isEmpty())
+        throw TError(QStringLiteral("Geometria skrzyżowania: ") + geometry.first());
     const QString broken = NetworkFieldWithLineBreak(project.NetworkConfiguration());
     if (!broken.isEmpty())
         throw TError(

@@ -122,6 +122,7 @@ std::unique_ptr<TProject> TProject::Clone() const
     copy->fCasketType = fCasketType;
     copy->fAggregation = fAggregation;
     copy->fDimming = fDimming;
+    copy->fIntergreenGeometry = fIntergreenGeometry;
     return copy;
 }
 
@@ -135,7 +136,8 @@ bool TProject::SameContent(const TProject &o) const
            fIntergreenMatrix == o.fIntergreenMatrix &&
            fIntergreenCorMatrix == o.fIntergreenCorMatrix && fCoordination == o.fCoordination &&
            fVirtualGroupsCount == o.fVirtualGroupsCount && fCasketType == o.fCasketType &&
-           fAggregation == o.fAggregation && fDimming == o.fDimming;
+           fAggregation == o.fAggregation && fDimming == o.fDimming &&
+           fIntergreenGeometry == o.fIntergreenGeometry;
 }
 
 namespace {
@@ -244,6 +246,7 @@ void TProject::DeriveIoTables(const QList<TModule> &placedModules)
     }
     fIntergreenMatrix.Resize(rc.IloscGrup);
     fIntergreenCorMatrix.Resize(rc.IloscGrup);
+    fIntergreenGeometry.DropGroupsAbove(rc.IloscGrup);
 }
 
 namespace {

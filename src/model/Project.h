@@ -3,6 +3,7 @@
 // reporting points, thresholds and the two intergreen matrices. Exactly one is current.
 #pragma once
 
+#include "model/IntergreenGeometry.h"
 #include "model/IntergreenMatrix.h"
 #include "model/Modules.h"
 #include "model/NetworkConfig.h"
@@ -291,10 +292,15 @@ public:
     void SetAggregation(quint8 v) { fAggregation = v; }
     TDimming &Dimming() { return fDimming; }
     const TDimming &Dimming() const { return fDimming; }
+    // Streams and conflict points the intergreen times are computed from; empty when the
+    // engineer has entered none.
+    TIntergreenGeometry &IntergreenGeometry() { return fIntergreenGeometry; }
+    const TIntergreenGeometry &IntergreenGeometry() const { return fIntergreenGeometry; }
 
     // Replaces the module list by the placed modules (plus the virtual-groups module when
     // VirtualGroupsCount > 0), sorted by base address, and rebuilds the module-bound fields and
-    // counts of Grupy, Detektory and Wy24V from it; resizes both matrices to the group count.
+    // counts of Grupy, Detektory and Wy24V from it; resizes both matrices to the group count
+    // and drops the geometry streams of groups beyond it.
     // Throws TError, changing nothing, when the modules give more channels than a table holds.
     void DeriveIoTables(const QList<TModule> &placedModules);
 
@@ -317,6 +323,7 @@ private:
     TCasketType fCasketType = CasketType_Midi;
     quint8 fAggregation = 15;
     TDimming fDimming;
+    TIntergreenGeometry fIntergreenGeometry;
 };
 
 // The current project; one always exists (created on first use).

@@ -2,6 +2,7 @@
 
 #include "model/Error.h"
 #include "model/Project.h"
+#include "printing/SectionGeometry.h"
 #include "printing/Sections.h"
 #include "printing/WmfPicture.h"
 
@@ -26,6 +27,7 @@ const TSectionKey Keys[] = {
     {"grupy", SectionGrupy},
     {"ustawienia", SectionUstawienia},
     {"tmz", SectionTMZ},
+    {"geometria", SectionGeometria},
     {"harmonogram", SectionHarmonogram},
     {"programy", SectionProgramy},
     {"podlaczenie-grup", SectionPodlaczenieGrup},
@@ -374,6 +376,8 @@ void Wydruk(TCanvas &canvas, const TProject &project, int sections)
         TrUstawieniaTrybowPracy(canvas, project).Execute();
     if (sections & SectionTMZ)
         TrTMZ(canvas, project).Execute();
+    if (sections & SectionGeometria)
+        TrGeometria(canvas, project).Execute();
     if (sections & SectionHarmonogram)
         TrProgramyHarmonogram(canvas).Execute();
     if (sections & SectionProgramy)

@@ -22,7 +22,9 @@ enum TDocumentSection {
     SectionProgramy = 1 << 7,
     SectionPodlaczenieGrup = 1 << 8,
     SectionPodlaczenieDetektorow = 1 << 9,
-    AllSections = (1 << 10) - 1,
+    // Printed after the intergreen tables, and only when the project holds a geometry.
+    SectionGeometria = 1 << 10,
+    AllSections = (1 << 11) - 1,
 };
 
 // The keys naming the sections on the command line, in document order.

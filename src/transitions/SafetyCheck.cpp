@@ -148,7 +148,7 @@ void appendGroup(QByteArray &out, int group, TNames &names)
     out += ']';
 }
 
-void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
+void appendViolation(QByteArray &out, const TSafetyViolation &v, TNames &names)
 {
     out += '[';
     appendNumber(out, v.Program);
@@ -191,6 +191,13 @@ void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
     out += " s, jest ";
     appendNumber(out, v.Actual);
     out += " s";
+}
+
+void appendLine(QByteArray &out, const TSafetyViolation &v, TNames &names)
+{
+    appendViolation(out, v, names);
+    if (v.FromGeometry)
+        out += " (z geometrii)";
 }
 
 } // namespace

@@ -29,6 +29,9 @@ struct TSafetyViolation
     int Actual = 0;   // Transition: start minus end (may be negative)
     int Choice = 0;
     int PhaseCount = 0;
+    // The required time is the one computed from the intersection's geometry (the matrix's is
+    // smaller or missing); its line says so.
+    bool FromGeometry = false;
 
     bool operator==(const TSafetyViolation &) const = default;
 };
@@ -52,6 +55,7 @@ std::vector<TSafetyViolation> CheckSignalSafety(const TProgramy &programs,
 //   [p] NAZWA: faza f: G [g] + H [h]: zielone jednocześnie, wymagany R s
 //   [p] NAZWA: przejście c -> d: E [e] -> S [s]: wymagany R s, jest A s
 //   [p] NAZWA: faza f: warunek k: faza docelowa t poza zakresem 1..n
+// A line whose required time comes from the geometry ends with " (z geometrii)".
 // Program and group names are read from the list and the group table (a program without a
 // name shows "-").
 QByteArray FormatViolations(const std::vector<TSafetyViolation> &violations,

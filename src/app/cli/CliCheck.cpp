@@ -6,6 +6,7 @@
 
 #include "model/Programs.h"
 #include "model/Project.h"
+#include "transitions/GeometrySafety.h"
 #include "transitions/SafetyCheck.h"
 
 namespace {
@@ -17,8 +18,7 @@ int check(const QStringList &arguments)
     // A project that cannot be read throws: exit 1 with the reason and nothing on stdout, so
     // that only a project read and found clean gives 0.
     const TProject &project = Cli::OpenProjectFile(args.positional().at(0));
-    const std::vector<TSafetyViolation> violations =
-        CheckSignalSafety(Programy, project.IntergreenMatrix(), project.IntergreenCorMatrix());
+    const std::vector<TSafetyViolation> violations = CheckProjectSafety(Programy, project);
     Cli::OutBytes(FormatViolations(violations, Programy));
     Cli::Err(QStringLiteral("Naruszeń: %1\n").arg(violations.size()));
     return violations.empty() ? Cli::ExitOk : Cli::ExitFailure;

@@ -1,5 +1,6 @@
 #include "editing/groups/IntergreenMatrixWindow.h"
 
+#include "editing/groups/GeometryWindow.h"
 #include "editing/groups/IntergreenMatrixWidget.h"
 #include "model/Project.h"
 
@@ -58,6 +59,9 @@ TIntergreenMatrixWindow::TIntergreenMatrixWindow(TProject &project, QWidget *own
     fCorrectionButton =
         Buttons()->addButton(QStringLiteral("&Korekta"), QDialogButtonBox::ActionRole);
     connect(fCorrectionButton, &QPushButton::clicked, this, &TIntergreenMatrixWindow::Korekta);
+    fGeometryButton =
+        Buttons()->addButton(QStringLiteral("&Geometria..."), QDialogButtonBox::ActionRole);
+    connect(fGeometryButton, &QPushButton::clicked, this, &TIntergreenMatrixWindow::Geometria);
 }
 
 void TIntergreenMatrixWindow::Korekta()
@@ -67,6 +71,17 @@ void TIntergreenMatrixWindow::Korekta()
     correction.move(geometry().center() - correction.rect().center());
     if (correction.exec() == QDialog::Accepted)
         fIntergreenCorMatrix = correction.Matrix();
+}
+
+void TIntergreenMatrixWindow::Geometria()
+{
+    TIntergreenMatrixBaseWindow::Store();
+    TIntergreenMatrix base = Matrix();
+    TIntergreenMatrix correction = fIntergreenCorMatrix;
+    if (!ShowGeometryWindow(Project(), this, base, correction))
+        return;
+    SetMatrix(base);
+    fIntergreenCorMatrix = correction;
 }
 
 void TIntergreenMatrixWindow::Store()

@@ -46,6 +46,10 @@ public:
     const TIntergreenMatrix &CorrectionMatrix() const { return fIntergreenCorMatrix; }
     // "Korekta": the correction in its own window; its "OK" keeps what was edited there.
     void Korekta();
+    QPushButton *GeometryButton() const { return fGeometryButton; }
+    // "Geometria...": the intersection's geometry over the matrices as edited here; its "OK"
+    // stores them with the geometry, and this window goes on from what was stored.
+    void Geometria();
 
 protected:
     // Checks both matrices and stores them; throws when either is refused.
@@ -54,6 +58,7 @@ protected:
 private:
     TIntergreenMatrix fIntergreenCorMatrix;
     QPushButton *fCorrectionButton;
+    QPushButton *fGeometryButton;
 };
 
 // Opens the window modally on the current project; true when it stored the matrices.
