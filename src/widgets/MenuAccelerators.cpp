@@ -49,8 +49,7 @@ QString withFreeLetter(const QString &caption, const QSet<QChar> &used)
     const auto wordStart = [&plain](int i) { return i == 0 || !plain[i - 1].isLetterOrNumber(); };
     for (bool startsOnly : {true, false}) {
         for (int i = 0; i < plain.size(); ++i) {
-            if (!letterAt(i) || (startsOnly && !wordStart(i)) ||
-                used.contains(plain[i].toLower()))
+            if (!letterAt(i) || (startsOnly && !wordStart(i)) || used.contains(plain[i].toLower()))
                 continue;
             return plain.left(i) + u'&' + plain.mid(i);
         }

@@ -30,8 +30,8 @@ private Q_SLOTS:
             << QStringList{"&kolejki", "Kompilacja"} << QStringList{"&kolejki", "K&ompilacja"};
         QTest::newRow("a literal ampersand is no accelerator")
             << QStringList{"A && B", "&Alfa"} << QStringList{"A && &B", "&Alfa"};
-        QTest::newRow("Polish letters") << QStringList{"&Zapisz", "Żółte"}
-                                        << QStringList{"&Zapisz", "&Żółte"};
+        QTest::newRow("Polish letters")
+            << QStringList{"&Zapisz", "Żółte"} << QStringList{"&Zapisz", "&Żółte"};
     }
     void assign()
     {

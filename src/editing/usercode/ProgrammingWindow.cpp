@@ -19,8 +19,6 @@ TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSave
 {
     SetFirstFocusInContent();
     setSizeGripEnabled(false);
-    // The code editors on the pages take Enter for themselves.
-    SetWithoutDefaultButton();
     fPages = new QTabWidget(this);
 
     auto *variables = new TfrZmienneGlob(fPages, &project);
@@ -50,6 +48,8 @@ TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSave
                 &TfProgramowanie::pageChanged);
 
     ContentLayout()->addWidget(fPages, 1);
+    // The window opens in the first grid, where Enter confirms a cell or the window.
+    variables->Grid(TfrZmienneGlob::GridGlobalne)->setFocus();
     resize(900, 640);
 
     // Syntax checks made from the pages compile against the names as they are now.
