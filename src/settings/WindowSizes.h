@@ -8,7 +8,7 @@
 
 struct TWindowSize
 {
-    QSize Size;             // invalid when none is stored
+    QSize Size; // invalid when none is stored
     bool Maximized = false;
 };
 

@@ -42,7 +42,9 @@ QSize TStripesView::FitScale(const QSize &area, const QPaintDevice *device)
     const int count = std::max(1, fDiagram.Count());
     const int width = (area.width() - fRenderer.NamesColumnWidth() - 1) / seconds;
     const int height = (area.height() - fRenderer.YZeroOffset()) / count - fRenderer.Gap();
-    return {std::clamp(width, 3, 150), std::clamp(height, 5, 40)};
+    // Rows no closer than the names' text, so that every name stays readable.
+    const int lowest = std::max(5, fRenderer.HeaderTextHeight() - fRenderer.Gap());
+    return {std::clamp(width, 3, 40), std::clamp(height, lowest, std::max(lowest, 40))};
 }
 
 void TStripesView::Paint(QPainter &painter)

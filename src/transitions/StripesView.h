@@ -28,7 +28,9 @@ public:
     // picture: up to one pixel past the last second, down to the last row's gap.
     QSize Size(const QPaintDevice *device = nullptr);
     // The second width and signal height (as width and height) at which the whole picture fits
-    // into area with the gap it has: seconds 3 to 150 pixels wide, signals 5 to 40 pixels high.
+    // into area with the gap it has: seconds 3 to 40 pixels wide, signals up to 40 pixels high
+    // (larger only makes a short transition hard to read) and at least so high that the rows
+    // are as far apart as the names are tall (many groups then need the scroll bar).
     QSize FitScale(const QSize &area, const QPaintDevice *device = nullptr);
     // Draws everything (nothing while the diagram is updating).
     void Paint(QPainter &painter);

@@ -488,9 +488,10 @@ void StripesRendererTest::secondsOnTheAxis()
     TStripesRenderer plain, labelled;
     const QImage without = render(false, plain);
     const QImage with = render(true, labelled);
-    if (step < 0)
+    if (step < 0) {
         step = labelled.SecondsLabelStep();
-    QVERIFY(step == 5 || step == 10);
+        QVERIFY(step == 5 || step == 10);
+    }
     QCOMPARE(labelled.SecondsLabelStep(), step);
     const int h = labelled.HeaderTextHeight();
     // Dark pixels in the upper part of the header, right of a tick (where the text goes).
@@ -502,7 +503,10 @@ void StripesRendererTest::secondsOnTheAxis()
                     return true;
         return false;
     };
-    for (int second = -10; second <= 50; second += step) {
+    int first = -10;
+    while (first % step != 0)
+        ++first;
+    for (int second = first; second <= 50; second += step) {
         QVERIFY2(inked(with, second), qPrintable(QString::number(second)));
         QVERIFY(!inked(without, second));
     }
@@ -519,9 +523,10 @@ void StripesRendererTest::fitScale_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QSize>("area");
     QTest::addColumn<QSize>("bounds"); // what the result may not pass: (maximum width, height)
-    QTest::newRow("a large area") << 4 << QSize(1200, 600) << QSize(150, 40);
-    QTest::newRow("a small area keeps the least") << 30 << QSize(100, 60) << QSize(3, 5);
-    QTest::newRow("many rows") << 30 << QSize(1000, 700) << QSize(150, 40);
+    QTest::newRow("a large area") << 4 << QSize(1200, 600) << QSize(40, 40);
+    // 0: the least height, rows as far apart as the names are tall.
+    QTest::newRow("a small area keeps the least") << 30 << QSize(100, 60) << QSize(3, 0);
+    QTest::newRow("many rows") << 30 << QSize(1000, 700) << QSize(40, 40);
 }
 
 // The scale that fits the whole picture into the area, within the least and largest sizes.
@@ -540,17 +545,20 @@ void StripesRendererTest::fitScale()
     d.UpdateGroups();
     TStripesView view(d);
     const QSize scale = view.FitScale(area);
+    const int least = std::max(5, view.Renderer().HeaderTextHeight() - view.Renderer().Gap());
+    if (bounds.height() == 0)
+        bounds.setHeight(least);
     QVERIFY(scale.width() >= 3 && scale.width() <= bounds.width());
-    QVERIFY(scale.height() >= 5 && scale.height() <= bounds.height());
+    QVERIFY(scale.height() >= least && scale.height() <= bounds.height());
     view.Renderer().SetSecondWidth(scale.width());
     view.Renderer().SetSignalHeight(scale.height());
     const QSize fitted = view.Size();
     if (scale.width() > 3)
         QVERIFY(fitted.width() <= area.width());
-    if (scale.height() > 5)
+    if (scale.height() > least)
         QVERIFY(fitted.height() <= area.height());
     // One pixel more a second, or a row, would not fit (unless at the largest).
-    if (scale.width() < 150) {
+    if (scale.width() < 40) {
         view.Renderer().SetSecondWidth(scale.width() + 1);
         QVERIFY(view.Size().width() > area.width());
         view.Renderer().SetSecondWidth(scale.width());

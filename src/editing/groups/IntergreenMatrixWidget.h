@@ -72,6 +72,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // No search by typing: a digit on a cell that cannot be entered would jump to some cell
+    // whose value starts with it.
+    void keyboardSearch(const QString &) override {}
 
 private:
     void MoveHover(int row, int column);

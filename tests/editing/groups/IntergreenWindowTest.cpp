@@ -303,6 +303,9 @@ private Q_SLOTS:
         QTest::newRow("arrows skip the diagonal") << "[Down][Left]" << QPoint(0, 2) << "";
         QTest::newRow("row wraps") << "[End]\n" << QPoint(0, 1) << "";
         QTest::newRow("Escape drops the edit") << "4[Esc]" << QPoint(1, 0) << "";
+        // Group 7 is on the other crossing: its cells take no value, and a digit moves nothing.
+        QTest::newRow("digit on a cell that cannot be entered")
+            << "[Right][Right][Right][Right][Right]5" << QPoint(6, 0) << "";
     }
     void keyboard()
     {
@@ -320,11 +323,12 @@ private Q_SLOTS:
             if (keys[i] == u'[') {
                 const int end = keys.indexOf(u']', i);
                 const QString name = keys.mid(i + 1, end - i - 1);
-                const Qt::Key key = name == QLatin1String("F2")     ? Qt::Key_F2
-                                    : name == QLatin1String("Down") ? Qt::Key_Down
-                                    : name == QLatin1String("Left") ? Qt::Key_Left
-                                    : name == QLatin1String("End")  ? Qt::Key_End
-                                                                    : Qt::Key_Escape;
+                const Qt::Key key = name == QLatin1String("F2")      ? Qt::Key_F2
+                                    : name == QLatin1String("Down")  ? Qt::Key_Down
+                                    : name == QLatin1String("Left")  ? Qt::Key_Left
+                                    : name == QLatin1String("Right") ? Qt::Key_Right
+                                    : name == QLatin1String("End")   ? Qt::Key_End
+                                                                     : Qt::Key_Escape;
                 QTest::keyClick(target, key);
                 i = end;
             } else if (keys[i] == u'\n') {
@@ -356,7 +360,12 @@ private Q_SLOTS:
         grid->setFocus(Qt::TabFocusReason);
         QTest::keyClick(grid, Qt::Key_End);
         QCOMPARE(grid->currentIndex().column(), MaximalProject::Groups - 1);
+        // The last cell of the last column is a group with itself: the one above it, then
+        // one step left and down to the last row.
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentIndex().row(), MaximalProject::Groups - 2);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->currentIndex().row(), MaximalProject::Groups - 1);
         QApplication::processEvents();
         QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));

@@ -747,8 +747,8 @@ void PhaseGroupFrameTest::everyPhaseTabReachable()
     QVERIFY(!f->HasChange());
 }
 
-// The diagram is scaled to the area it is shown in, follows the window's size, and keeps a size
-// set by hand; the legend is shown under it.
+// The diagram is scaled to the area it is shown in and keeps a size set by hand until fitting is
+// chosen again; the legend is shown under it.
 void PhaseGroupFrameTest::diagramFitsItsArea()
 {
     QVERIFY(open());
@@ -763,19 +763,20 @@ void PhaseGroupFrameTest::diagramFitsItsArea()
         return picture.width() <= area.width() && picture.height() <= area.height();
     };
     QVERIFY(fits());
-    const int small = f->StripeWidth()->value();
-    fWindow->resize(1500, 1000);
-    QApplication::processEvents();
-    QVERIFY(f->StripeWidth()->value() > small);
-    QVERIFY(fits());
+    const QSize fitted(f->StripeWidth()->value(), f->StripeHeight()->value());
     QVERIFY(!f->HasChange());
 
+    // A size set by hand stays.
     f->StripeWidth()->setValue(4);
     QVERIFY(!f->StripeFit()->isChecked());
-    fWindow->resize(1200, 900);
+    fWindow->resize(fWindow->width() + 100, fWindow->height() - 100);
     QApplication::processEvents();
     QCOMPARE(f->StripeWidth()->value(), 4);
     QCOMPARE(f->EditorStripes()->SignalWidth(), 4);
+    // Fitting again gives the fitted size back.
+    clickBox(f->StripeFit());
+    QCOMPARE(QSize(f->StripeWidth()->value(), f->StripeHeight()->value()), fitted);
+    QVERIFY(fits());
 }
 
 QTEST_MAIN(PhaseGroupFrameTest)
