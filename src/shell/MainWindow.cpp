@@ -42,6 +42,7 @@
 #include "shell/ShellIcons.h"
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
+#include "widgets/MenuAccelerators.h"
 
 #include <QAction>
 #include <QApplication>
@@ -333,7 +334,7 @@ void Tm::createMenus()
     for (QAction *step : fStepActions)
         project->addAction(step);
 
-    QMenu *program = bar->addMenu(QStringLiteral("P&rogram sterownika"));
+    QMenu *program = bar->addMenu(QStringLiteral("Pro&gram sterownika"));
     program->addAction(Command(QStringLiteral("KompilacjaProjektu")));
     QMenu *exportMenu = program->addMenu(QStringLiteral("&Eksport"));
     for (const char *name : {"PaczkaDoPiku", "exProgram", "exPlikC", "ExportToSimulationFile"})
@@ -376,6 +377,10 @@ void Tm::createMenus()
     fStepsMenu = new QMenu(this);
     for (QAction *step : fStepActions)
         fStepsMenu->addAction(step);
+
+    // Every entry answers a letter of its own, also those added to the menus later.
+    KeepAcceleratorsUnique(bar);
+    KeepAcceleratorsUnique(fStepsMenu);
 }
 
 TfKonfig &Tm::Konfiguracja()

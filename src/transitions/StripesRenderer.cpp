@@ -192,6 +192,29 @@ void TStripesRenderer::RenderHeader(int startIdx, int endIdx)
         const int x = s * fSecondWidth + fXZeroOffset;
         Line(p, x, fYOffset + h - k, x, fYOffset + h + 2, Qt::black);
     }
+    if (!fShowSeconds)
+        return;
+    // Right of their ticks, in the header row beside "Grupa", never over the names column.
+    const int step = SecondsLabelStep();
+    const int first = startIdx + ((step - startIdx % step) % step);
+    for (int s = first; s <= endIdx; s += step) {
+        const int x = s * fSecondWidth + fXZeroOffset + 2;
+        const QString text = QString::number(s);
+        if (x + fm.horizontalAdvance(text) > endIdx * fSecondWidth + fXZeroOffset + 1 && s != first)
+            break;
+        p.drawText(QRect(x, fYOffset, fm.horizontalAdvance(text) + 1, h),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+}
+
+int TStripesRenderer::SecondsLabelStep() const
+{
+    // Room for "-100" and a little air between neighbours.
+    const int needed = QFontMetrics(fHeaderFont).horizontalAdvance(QStringLiteral("-100")) + 6;
+    for (int step : {5, 10, 20, 50})
+        if (step * fSecondWidth >= needed)
+            return step;
+    return 100;
 }
 
 void TStripesRenderer::RenderStripe(const TStripeBase &stripe, int y, int endIdx, int startIdx)

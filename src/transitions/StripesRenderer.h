@@ -110,6 +110,12 @@ public:
     void SetDrawAvailableTime(bool v) { fDrawAvailableTime = v; }
     bool ShowGrid() const { return fShowGrid; }
     void SetShowGrid(bool v) { fShowGrid = v; }
+    // The seconds written along the time axis, at every tenth tick (every fifth when there is
+    // room, every twentieth or fiftieth when the seconds are narrow). Off by default.
+    bool ShowSeconds() const { return fShowSeconds; }
+    void SetShowSeconds(bool v) { fShowSeconds = v; }
+    // The step between written seconds at the current second width.
+    int SecondsLabelStep() const;
     // Height of the header text: the stripes start 4 pixels below it.
     int HeaderTextHeight() const { return fHeaderTextHeight; }
 
@@ -147,6 +153,7 @@ private:
     int fNamesColumnWidth = 0;
     bool fDrawAvailableTime = true;
     bool fShowGrid = true;
+    bool fShowSeconds = false;
     int fHeaderTextHeight = 0;
     // A cell of a code without a colour of its own keeps the brush of the cell before it.
     QColor fBrush{255, 255, 255};

@@ -1,7 +1,9 @@
 #include "transitions/StripesView.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +32,19 @@ QSize TStripesView::Size(const QPaintDevice *device)
     const int height =
         (fRenderer.SignalHeight() + fRenderer.Gap()) * fDiagram.Count() + fRenderer.YZeroOffset();
     return QSize(width, height);
+}
+
+QSize TStripesView::FitScale(const QSize &area, const QPaintDevice *device)
+{
+    syncRange();
+    fRenderer.Layout(fStripesAdapter, device);
+    const int seconds = std::max(1, fStripesAdapter.EndIdx() - fStripesAdapter.StartIdx());
+    const int count = std::max(1, fDiagram.Count());
+    const int width = (area.width() - fRenderer.NamesColumnWidth() - 1) / seconds;
+    const int height = (area.height() - fRenderer.YZeroOffset()) / count - fRenderer.Gap();
+    // Rows no closer than the names' text, so that every name stays readable.
+    const int lowest = std::max(5, fRenderer.HeaderTextHeight() - fRenderer.Gap());
+    return {std::clamp(width, 3, 40), std::clamp(height, lowest, std::max(lowest, 40))};
 }
 
 void TStripesView::Paint(QPainter &painter)
@@ -78,4 +93,90 @@ void TStripesView::paintLines(QPainter &painter)
     for (const int second : fDiagram.SelectedSeconds())
         painter.drawLine(g.ColumnOf(second), top, g.ColumnOf(second), bottom - 1);
     painter.restore();
+}
+
+namespace {
+
+struct TLegendEntry
+{
+    const char *Text;
+    quint8 Code; // a signal picture, or SignalDark for a bar
+    bool Inside;
+    QColor Bar;
+};
+
+QList<TLegendEntry> legendEntries()
+{
+    return {
+        {"czerwone", SignalRed, true, {}},
+        {"czerwone z żółtym", SignalRedAmber, true, {}},
+        {"zielone", SignalGreen, true, {}},
+        {"zielone migające", SignalFlashingGreen, true, {}},
+        {"żółte", SignalAmber, true, {}},
+        {"żółte migające", SignalFlashingAmber, true, {}},
+        {"poza przejściem", SignalRed, false, {}},
+        {"zapas czasu", SignalDark, true, TStripesView::SlackColor()},
+        {"za krótki czas międzyzielony", SignalDark, true, TStripesView::ViolationColor()},
+    };
+}
+
+} // namespace
+
+QStringList TStripesView::LegendTexts()
+{
+    QStringList texts;
+    for (const TLegendEntry &e : legendEntries())
+        texts << QString::fromUtf8(e.Text);
+    return texts;
+}
+
+int TStripesView::PaintLegend(QPainter *painter, int width, const QFont &font) const
+{
+    // Samples of a fixed size: the legend tells the colours, whatever the zoom.
+    constexpr int SampleSeconds = 3;
+    constexpr int SecondWidth = 8;
+    constexpr int SampleHeight = 14;
+    const QFontMetrics fm(font);
+    const int rowHeight = std::max(SampleHeight, fm.height()) + 4;
+    TStripesRenderer sample;
+    sample.SetRedColor(fRenderer.RedColor());
+    sample.SetYellowColor(fRenderer.YellowColor());
+    sample.SetGreenColor(fRenderer.GreenColor());
+    sample.SetBackground(fRenderer.Background());
+    sample.SetSecondWidth(SecondWidth);
+    sample.SetSignalHeight(SampleHeight);
+    sample.SetCanvas(painter);
+    if (painter) {
+        painter->save();
+        painter->setFont(font);
+        painter->setPen(Qt::black);
+    }
+    int x = 0;
+    int y = 0;
+    for (const TLegendEntry &e : legendEntries()) {
+        const QString text = QString::fromUtf8(e.Text);
+        const int sampleWidth = SampleSeconds * SecondWidth;
+        const int entryWidth = sampleWidth + 4 + fm.horizontalAdvance(text);
+        if (x > 0 && x + entryWidth > width) {
+            x = 0;
+            y += rowHeight;
+        }
+        if (painter) {
+            const int top = y + (rowHeight - SampleHeight) / 2;
+            if (e.Code != SignalDark) {
+                sample.DrawSignalPx(x, top, e.Inside, e.Code, SampleSeconds);
+            } else {
+                TStripesRenderer::FrameCell(*painter, x, top + SampleHeight / 4, sampleWidth,
+                                            SampleHeight / 2, Qt::black, e.Bar);
+            }
+            painter->setPen(Qt::black);
+            painter->drawText(
+                QRect(x + sampleWidth + 4, y, fm.horizontalAdvance(text) + 1, rowHeight),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        }
+        x += entryWidth + 16;
+    }
+    if (painter)
+        painter->restore();
+    return y + rowHeight;
 }

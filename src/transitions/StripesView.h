@@ -9,6 +9,7 @@
 #include "transitions/StripesRenderer.h"
 
 #include <QSize>
+#include <QStringList>
 
 class QPainter;
 class QPaintDevice;
@@ -26,6 +27,11 @@ public:
     // Lays the diagram out for device (nullptr: the screen) and returns the size of the
     // picture: up to one pixel past the last second, down to the last row's gap.
     QSize Size(const QPaintDevice *device = nullptr);
+    // The second width and signal height (as width and height) at which the whole picture fits
+    // into area with the gap it has: seconds 3 to 40 pixels wide, signals up to 40 pixels high
+    // (larger only makes a short transition hard to read) and at least so high that the rows
+    // are as far apart as the names are tall (many groups then need the scroll bar).
+    QSize FitScale(const QSize &area, const QPaintDevice *device = nullptr);
     // Draws everything (nothing while the diagram is updating).
     void Paint(QPainter &painter);
     // Pixel geometry of the last layout, for the mouse rules.
@@ -34,6 +40,11 @@ public:
     // Colours of the available-time bars: slack left, intergreen time violated.
     static QColor SlackColor() { return QColor(0, 100, 0); }
     static QColor ViolationColor() { return QColor(139, 0, 0); }
+
+    // The legend of the pictures: each signal as the renderer draws it and the two bars, with
+    // their names, in rows no wider than width. Paints when painter is set; returns the height.
+    int PaintLegend(QPainter *painter, int width, const QFont &font) const;
+    static QStringList LegendTexts();
 
 private:
     void syncRange();

@@ -106,13 +106,17 @@ void TSaveableForm::UpdateCaption()
     setWindowTitle(IsModified() ? fCaption + QStringLiteral(" *") : fCaption);
 }
 
-void TSaveableForm::SetWithoutDefaultButton()
+void TSaveableForm::MakeOkTheDefault()
 {
-    fWithoutDefault = true;
-    for (QAbstractButton *button : fButtons->buttons()) {
-        if (auto *push = qobject_cast<QPushButton *>(button))
-            push->setAutoDefault(false);
+    auto *ok = qobject_cast<QPushButton *>(OkButton());
+    for (QPushButton *push : findChildren<QPushButton *>()) {
+        if (push == ok)
+            continue;
+        push->setAutoDefault(false);
+        push->setDefault(false);
     }
+    if (ok)
+        ok->setDefault(true);
 }
 
 void TSaveableForm::FocusContent()
@@ -136,11 +140,6 @@ void TSaveableForm::showEvent(QShowEvent *event)
     FocusContent();
     QDialog::showEvent(event);
     // The button box makes its first accepting button the default whenever it is shown, which
-    // happens just before this.
-    if (fWithoutDefault) {
-        for (QAbstractButton *button : fButtons->buttons()) {
-            if (auto *push = qobject_cast<QPushButton *>(button))
-                push->setDefault(false);
-        }
-    }
+    // happens just before this; the content's buttons exist by now.
+    MakeOkTheDefault();
 }

@@ -66,9 +66,6 @@ protected:
     // Shows or drops the marker; subclasses whose pages keep their own flags call it when a
     // page reports a change.
     void UpdateCaption();
-    // For windows whose pages take Enter themselves (code editors): no button is the default,
-    // so Enter never closes the window.
-    void SetWithoutDefaultButton();
     // For windows that open with the focus in their content rather than on OK (the buttons are
     // made before any content, so they lead the focus chain otherwise).
     void SetFirstFocusInContent() { fFocusContent = true; }
@@ -77,11 +74,14 @@ protected:
 
 private:
     void FocusContent();
+    // Enter means OK: OK is the default button and no other button of the window takes Enter
+    // when it has the focus (a focused push button of a dialog would otherwise become the
+    // default). Fields that take Enter themselves (code, multi-line texts) keep it.
+    void MakeOkTheDefault();
 
     TProject *fProject;
     QString fCaption;
     bool fModified = false;
-    bool fWithoutDefault = false;
     bool fFocusContent = false;
     QVBoxLayout *fContent;
     QHBoxLayout *fButtonRow;

@@ -1,6 +1,7 @@
-// The modal editors share one row of buttons: each still offers exactly its own buttons, keeps
-// its default button (none where the pages take Enter) and opens with the focus where it always
-// did: in its content for the windows that made their buttons last, on OK for the others.
+// The modal editors share one row of buttons: each still offers exactly its own buttons, OK is
+// the one default button (no button of the content takes Enter), Enter where the window opens
+// means OK, and it opens with the focus where it always did: in its content for the windows
+// that made their buttons last, on OK for the others.
 #include "MainWindowFixture.h"
 
 #include "editing/detectors/DetectorsWindow.h"
@@ -48,26 +49,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("defaultText");
         QTest::addColumn<bool>("focusInContent");
+        QTest::addColumn<bool>("enterAccepts"); // false: the grid takes Enter to move on
         const QStringList withApply = {"&Zastosuj", "Anuluj", "OK"};
         const QStringList withoutApply = {"Anuluj", "OK"};
         QTest::newRow("groups") << TMake([](TKreator &) { return std::make_unique<TfGrupy>(); })
-                                << withApply << "OK" << true;
+                                << withApply << "OK" << true << true;
         QTest::newRow("intergreen") << TMake([](TKreator &) {
             return std::make_unique<TIntergreenMatrixWindow>(GetCurrentProject());
         }) << QStringList{"&Korekta", "Anuluj", "OK"}
-                                    << "OK" << true;
+                                    << "OK" << true << false;
         QTest::newRow("programs wizard") << TMake([](TKreator &) {
             return std::make_unique<TfProgramowanie>(GetCurrentProject(), nullptr);
-        }) << withoutApply << "" << true;
+        }) << withoutApply << "OK" << true
+                                         << true;
         QTest::newRow("identification") << TMake([](TKreator &kreator) {
             return std::make_unique<TIdProjektu>(GetCurrentProject(), kreator);
         }) << QStringList{"Anuluj", "OK", "Pomoc", "Zastosuj"}
-                                        << "OK" << true;
+                                        << "OK" << true << true;
         QTest::newRow("settings") << TMake([](TKreator &) { return std::make_unique<TfKonfig>(); })
-                                  << withoutApply << "OK" << true;
+                                  << withoutApply << "OK" << true << true;
         QTest::newRow("detectors, focus on OK")
             << TMake([](TKreator &) { return std::make_unique<TfDetektory>(GetCurrentProject()); })
-            << QStringList{"&Zastosuj", "Anuluj", "OK", "Pomoc"} << "OK" << false;
+            << QStringList{"&Zastosuj", "Anuluj", "OK", "Pomoc"} << "OK" << false << true;
     }
     void buttonsDefaultAndFirstFocus()
     {
@@ -75,6 +78,7 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         QFETCH(QString, defaultText);
         QFETCH(bool, focusInContent);
+        QFETCH(bool, enterAccepts);
         TKreator kreator;
         std::unique_ptr<TSaveableForm> window = make(kreator);
         window->show();
@@ -98,6 +102,16 @@ private Q_SLOTS:
             QVERIFY(!window->Buttons()->isAncestorOf(focus));
         else
             QCOMPARE(focus, window->OkButton());
+
+        for (QPushButton *push : window->findChildren<QPushButton *>()) {
+            if (push == window->OkButton())
+                continue;
+            QVERIFY2(!push->isDefault() && !push->autoDefault(), qPrintable(push->text()));
+        }
+        QTest::keyClick(focus, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(window->result(), enterAccepts ? int(QDialog::Accepted) : 0);
+        QCOMPARE(window->isVisible(), !enterAccepts);
     }
 };
 

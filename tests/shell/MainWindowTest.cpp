@@ -1,6 +1,6 @@
 // The main window offscreen: every command with its caption and whether it can run yet, the
 // guided steps in the side bar and the pop-up menu, the identification dialog's dates and dirty
-// rule, and the settings dialog's pages.
+// rule, the settings dialog's pages, and the menus' accelerators.
 #include "MainWindowFixture.h"
 
 #include "files/ProjectJson.h"
@@ -14,6 +14,7 @@
 #include "shell/ProjectSummaryWidget.h"
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
+#include "widgets/MenuAccelerators.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -386,6 +388,45 @@ private Q_SLOTS:
                      qPrintable(w->objectName() + u' ' + w->property("text").toString()));
         }
         shown->hide();
+    }
+
+    // Alt+letter: in the menu bar and in every menu under it, each entry has an accelerator and
+    // no two entries of one menu share it. Walks the real window, whatever commands it has.
+    void uniqueAccelerators()
+    {
+        Tm window;
+        QList<QPair<QString, QWidget *>> menus{{QStringLiteral("menu bar"), window.menuBar()},
+                                               {QStringLiteral("steps"), window.StepsMenu()}};
+        int walked = 0;
+        while (!menus.isEmpty()) {
+            const auto [path, menu] = menus.takeFirst();
+            ++walked;
+            QHash<QChar, QString> taken;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QString entry = path + QStringLiteral(" > ") + a->text();
+                const QChar letter = AcceleratorOf(a->text());
+                QVERIFY2(!letter.isNull(), qPrintable(entry + QStringLiteral(": no accelerator")));
+                QVERIFY2(!taken.contains(letter),
+                         qPrintable(entry + QStringLiteral(": same letter as ") + taken[letter]));
+                taken.insert(letter, a->text());
+                if (QMenu *sub = a->menu())
+                    menus.append({entry, sub});
+            }
+        }
+        // The bar, the steps pop-up, and the menus and submenus under the bar.
+        QVERIFY(walked >= 9);
+        const QList<QAction *> bar = window.menuBar()->actions();
+        const auto answers = [&bar](QChar letter) {
+            QStringList found;
+            for (QAction *a : bar) {
+                if (AcceleratorOf(a->text()) == letter)
+                    found << a->text().remove(u'&');
+            }
+            return found;
+        };
+        QCOMPARE(answers(u'r'), QStringList{QStringLiteral("Projekt")});
     }
 };
 

@@ -89,6 +89,11 @@ private Q_SLOTS:
     void availableTimeBars_data();
     void availableTimeBars();
     void everyClassPicture();
+    void secondsOnTheAxis_data();
+    void secondsOnTheAxis();
+    void fitScale_data();
+    void fitScale();
+    void legend();
 };
 
 void StripesRendererTest::alphaBlend_data()
@@ -449,6 +454,149 @@ void StripesRendererTest::everyClassPicture()
         QCOMPARE(image.pixelColor((g.ColumnOf(-1) + 3) * ratio, (g.YZeroOffset + 3) * ratio),
                  QColor(165, 255, 165));
     }
+}
+
+void StripesRendererTest::secondsOnTheAxis_data()
+{
+    QTest::addColumn<int>("secondWidth");
+    QTest::addColumn<int>("step");
+    QTest::newRow("wide seconds: every fifth") << 10 << 5;
+    QTest::newRow("standard: every fifth or tenth") << 8 << -1;
+    QTest::newRow("narrow seconds: fewer") << 3 << 20;
+}
+
+// With the seconds shown, the header row right of the names holds their numbers at the chosen
+// ticks and nothing between them; without, it holds only the ticks.
+void StripesRendererTest::secondsOnTheAxis()
+{
+    QFETCH(int, secondWidth);
+    QFETCH(int, step);
+    TFakeStripes stripes;
+    stripes.add(QStringLiteral("K1"), constant(SignalRed));
+    stripes.SetStartIdx(-10);
+    stripes.SetEndIdx(60);
+    const auto render = [&](bool seconds, TStripesRenderer &r) {
+        setUp(r);
+        r.SetSecondWidth(secondWidth);
+        r.SetShowSeconds(seconds);
+        QImage image = blank(800, 100);
+        QPainter p(&image);
+        r.SetCanvas(&p);
+        r.Render(stripes);
+        return image;
+    };
+    TStripesRenderer plain, labelled;
+    const QImage without = render(false, plain);
+    const QImage with = render(true, labelled);
+    if (step < 0) {
+        step = labelled.SecondsLabelStep();
+        QVERIFY(step == 5 || step == 10);
+    }
+    QCOMPARE(labelled.SecondsLabelStep(), step);
+    const int h = labelled.HeaderTextHeight();
+    // Dark pixels in the upper part of the header, right of a tick (where the text goes).
+    const auto inked = [&](const QImage &image, int second) {
+        const int x0 = second * secondWidth + labelled.XZeroOffset() + 2;
+        for (int x = x0; x < x0 + 6 && x < image.width(); ++x)
+            for (int y = 0; y < h - 6; ++y)
+                if (image.pixelColor(x, y).lightness() < 128)
+                    return true;
+        return false;
+    };
+    int first = -10;
+    while (first % step != 0)
+        ++first;
+    for (int second = first; second <= 50; second += step) {
+        QVERIFY2(inked(with, second), qPrintable(QString::number(second)));
+        QVERIFY(!inked(without, second));
+    }
+    // Between two labels (one second after a label's text) nothing is written.
+    if (step >= 10)
+        QVERIFY(!inked(with, step / 2 + 1));
+    // The names column keeps its "Grupa" and is not written over.
+    QCOMPARE(with.copy(0, 0, labelled.NamesColumnWidth() - 2, h),
+             without.copy(0, 0, plain.NamesColumnWidth() - 2, h));
+}
+
+void StripesRendererTest::fitScale_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("bounds"); // what the result may not pass: (maximum width, height)
+    QTest::newRow("a large area") << 4 << QSize(1200, 600) << QSize(40, 40);
+    // 0: the least height, rows as far apart as the names are tall.
+    QTest::newRow("a small area keeps the least") << 30 << QSize(100, 60) << QSize(3, 0);
+    QTest::newRow("many rows") << 30 << QSize(1000, 700) << QSize(40, 40);
+}
+
+// The scale that fits the whole picture into the area, within the least and largest sizes.
+void StripesRendererTest::fitScale()
+{
+    QFETCH(int, rows);
+    QFETCH(QSize, area);
+    QFETCH(QSize, bounds);
+    TStripesDiagram d;
+    for (int i = 0; i < rows; ++i) {
+        TGroupStripe2 &s = d.Add(std::make_unique<TKEndingGroupStripe>());
+        s.SetName(QStringLiteral("K%1").arg(i + 1));
+        s.SetEvacuationTime(3);
+        s.SetHoldTime(3 + i % 5);
+    }
+    d.UpdateGroups();
+    TStripesView view(d);
+    const QSize scale = view.FitScale(area);
+    const int least = std::max(5, view.Renderer().HeaderTextHeight() - view.Renderer().Gap());
+    if (bounds.height() == 0)
+        bounds.setHeight(least);
+    QVERIFY(scale.width() >= 3 && scale.width() <= bounds.width());
+    QVERIFY(scale.height() >= least && scale.height() <= bounds.height());
+    view.Renderer().SetSecondWidth(scale.width());
+    view.Renderer().SetSignalHeight(scale.height());
+    const QSize fitted = view.Size();
+    if (scale.width() > 3)
+        QVERIFY(fitted.width() <= area.width());
+    if (scale.height() > least)
+        QVERIFY(fitted.height() <= area.height());
+    // One pixel more a second, or a row, would not fit (unless at the largest).
+    if (scale.width() < 40) {
+        view.Renderer().SetSecondWidth(scale.width() + 1);
+        QVERIFY(view.Size().width() > area.width());
+        view.Renderer().SetSecondWidth(scale.width());
+    }
+    if (scale.height() < 40) {
+        view.Renderer().SetSignalHeight(scale.height() + 1);
+        QVERIFY(view.Size().height() > area.height());
+    }
+}
+
+// The legend names every picture, wraps into rows as the width needs and draws each sample in
+// the renderer's colours.
+void StripesRendererTest::legend()
+{
+    TStripesDiagram d;
+    TStripesView view(d);
+    const QStringList texts = TStripesView::LegendTexts();
+    QVERIFY(texts.contains(QStringLiteral("zielone migające")));
+    QVERIFY(texts.contains(QStringLiteral("za krótki czas międzyzielony")));
+    const QFont font;
+    const int oneRow = view.PaintLegend(nullptr, 5000, font);
+    const int narrow = view.PaintLegend(nullptr, 1, font);
+    QCOMPARE(narrow, oneRow * int(texts.size()));
+
+    QImage image = blank(5000, oneRow);
+    QPainter p(&image);
+    QCOMPARE(view.PaintLegend(&p, 5000, font), oneRow);
+    p.end();
+    bool green = false, red = false, slack = false;
+    for (int y = oneRow / 2 - 3; y <= oneRow / 2 + 3; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green |= c == QColor(0, 255, 0);
+            red |= c == QColor(255, 0, 0);
+            slack |= c == TStripesView::SlackColor();
+        }
+    }
+    QVERIFY(green && red && slack);
 }
 
 QTEST_MAIN(StripesRendererTest)

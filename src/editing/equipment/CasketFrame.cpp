@@ -221,22 +221,35 @@ void TCasketFrame::PlaceOnSelection(const QString &caption, TCasketCellKind kind
 
 void TCasketFrame::contextMenuEvent(QContextMenuEvent *event)
 {
-    QModelIndex at;
-    QPoint where;
     if (event->reason() == QContextMenuEvent::Mouse) {
-        at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
-        where = event->globalPos();
+        const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+        if (std::unique_ptr<QMenu> menu = CreateMenu(at))
+            menu->exec(event->globalPos());
     } else {
-        at = currentIndex();
-        where = viewport()->mapToGlobal(visualRect(at).center());
+        MenuFromKeyboard();
     }
-    if (std::unique_ptr<QMenu> menu = CreateMenu(at))
-        menu->exec(where);
     event->accept();
+}
+
+void TCasketFrame::MenuFromKeyboard()
+{
+    const QModelIndex at = currentIndex();
+    // The current slot is what the keyboard points at, also when nothing is selected yet.
+    if (SlotAt(at) && !selectionModel()->isSelected(at))
+        selectionModel()->select(at, QItemSelectionModel::Select);
+    if (std::unique_ptr<QMenu> menu = CreateMenu(at))
+        menu->exec(viewport()->mapToGlobal(visualRect(at).center()));
 }
 
 void TCasketFrame::keyPressEvent(QKeyEvent *event)
 {
+    // The platform sends the Menu key as a context menu event; Shift+F10, offered beside it,
+    // is ours to handle.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        MenuFromKeyboard();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
         PlaceOnSelection(QString(), TCasketCellKind::LargeSlot);
         PlaceOnSelection(QString(), TCasketCellKind::SmallSlot);

@@ -45,6 +45,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The pop-up menu at the current cell (Menu key, Shift+F10).
+    void MenuFromKeyboard();
     void ShowCell(const TCasketCell &cell);
     void ShowModule(const TCasketCell &cell);
     const TCasketCell *SlotAt(const QModelIndex &index) const;

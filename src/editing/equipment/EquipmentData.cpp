@@ -1,6 +1,10 @@
 #include "editing/equipment/EquipmentData.h"
 
+#include "editing/equipment/CasketLayout.h"
+#include "model/Error.h"
 #include "model/Project.h"
+
+#include <QStringList>
 
 void TEquipmentData::Load(const TProject &project)
 {
@@ -28,6 +32,21 @@ void TEquipmentData::Store(TProject &project) const
     project.SetCasketType(fCasketType);
     try {
         project.DeriveIoTables(ModuleList());
+    } catch (const TError &error) {
+        project.SetVirtualGroupsCount(oldCount);
+        project.SetCasketType(oldType);
+        // Modules the drawing does not show count too: name them, or the user cannot find
+        // what to remove.
+        const QList<TModule> hidden = ModulesWithoutSlot();
+        if (hidden.isEmpty())
+            throw;
+        QStringList names;
+        for (const TModule &m : hidden)
+            names << ModuleLabel(m);
+        throw TError(error.message() +
+                     QStringLiteral("\nModuły bez gniazda w szafie tego typu (liczą się także "
+                                    "one): %1.")
+                         .arg(names.join(QStringLiteral(", "))));
     } catch (...) {
         project.SetVirtualGroupsCount(oldCount);
         project.SetCasketType(oldType);
@@ -59,6 +78,17 @@ bool TEquipmentData::Place(const QString &name, int address)
     return true;
 }
 
+QList<TModule> TEquipmentData::ModulesWithoutSlot() const
+{
+    const TCasketLayout layout = TCasketLayout::ForType(fCasketType);
+    QList<TModule> list;
+    for (const auto &[address, module] : fModules) {
+        if (address != CpuBaseAddress && !layout.slotOf(address))
+            list.append(module);
+    }
+    return list;
+}
+
 QString TEquipmentData::NameAt(int address) const
 {
     auto it = fModules.find(address);
@@ -79,4 +109,9 @@ QString PlainCaption(const QString &caption)
     QString plain = caption;
     plain.remove(QLatin1Char('&'));
     return plain.trimmed();
+}
+
+QString ModuleLabel(const TModule &module)
+{
+    return QStringLiteral("%1 (adres %2)").arg(module.Description.Name).arg(module.BaseAddress);
 }

@@ -33,6 +33,11 @@ public:
     // throws TError "Module name not found".
     bool Place(const QString &name, int address);
 
+    // The modules the cabinet type has no slot for: at an address that is none of its slots
+    // and not the CPU's. They are kept and stored, and count toward the tables' capacities,
+    // but the cabinet drawing cannot show them, so the window lists them apart.
+    QList<TModule> ModulesWithoutSlot() const;
+
     // The module name shown at an address, empty when none.
     QString NameAt(int address) const;
 
@@ -49,6 +54,9 @@ private:
     TCasketType fCasketType = CasketType_Midi;
     int fVirtualGroupsCount = 0;
 };
+
+// A module as the window and the refusals name it: "QX-VI32 (adres 21)".
+QString ModuleLabel(const TModule &module);
 
 // A menu caption without its accelerator marks and surrounding blanks ("&QX-LD8 " → "QX-LD8").
 QString PlainCaption(const QString &caption);

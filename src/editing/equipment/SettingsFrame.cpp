@@ -75,14 +75,29 @@ QWidget *TSettingsFrame::CreatePushButton()
 
 QWidget *TSettingsFrame::CreatePolicePanel()
 {
+    // The numbers are the panel's inputs: input 1 switches to flashing yellow; input 2 does one
+    // of two things, all red or the signals off, so its two boxes sit together in a box of
+    // their own and exclude each other.
     auto *box = new QGroupBox(QStringLiteral("Pulpit policjanta"), this);
     auto *layout = new QVBoxLayout(box);
     fPoliceYellowFlash = new QCheckBox(QStringLiteral("1 - Przełącza na ŻM"), box);
-    fPoliceAllRed = new QCheckBox(QStringLiteral("2 - All red"), box);
-    fPoliceDark = new QCheckBox(QStringLiteral("2 - Wyłączenie sygnalizacji"), box);
+    fPoliceYellowFlash->setToolTip(
+        QStringLiteral("Wejście 1 pulpitu przełącza sygnalizację na żółte migające"));
+    auto *second = new QGroupBox(QStringLiteral("Wejście 2 (jedna z funkcji)"), box);
+    second->setFlat(true);
+    auto *secondLayout = new QVBoxLayout(second);
+    fPoliceAllRed = new QCheckBox(QStringLiteral("2 - All red"), second);
+    fPoliceAllRed->setToolTip(
+        QStringLiteral("Wejście 2 pulpitu włącza czerwone na wszystkich grupach"));
+    fPoliceDark = new QCheckBox(QStringLiteral("2 - Wyłączenie sygnalizacji"), second);
+    fPoliceDark->setToolTip(QStringLiteral("Wejście 2 pulpitu wyłącza sygnalizację"));
+    secondLayout->addWidget(fPoliceAllRed);
+    secondLayout->addWidget(fPoliceDark);
     fPoliceOnScreen = new QCheckBox(QStringLiteral("Ekranowy"), box);
-    for (QCheckBox *check : {fPoliceYellowFlash, fPoliceAllRed, fPoliceDark, fPoliceOnScreen})
-        layout->addWidget(check);
+    fPoliceOnScreen->setToolTip(QStringLiteral("Pulpit policjanta na ekranie sterownika"));
+    layout->addWidget(fPoliceYellowFlash);
+    layout->addWidget(second);
+    layout->addWidget(fPoliceOnScreen);
     // The second input does one thing or the other, never both.
     connect(fPoliceAllRed, &QCheckBox::toggled, this, [this](bool on) {
         if (on)

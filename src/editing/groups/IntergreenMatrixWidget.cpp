@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -90,6 +91,7 @@ protected:
     {
         const auto *m = static_cast<const TIntergreenModel *>(model());
         const QRect label = rect.adjusted(0, BandHeight(), 0, 0);
+        painter->setClipRect(label);
         painter->fillRect(label, m->LabelColour(Qt::Horizontal, section));
         painter->setPen(palette().color(QPalette::Mid));
         painter->drawRect(label.adjusted(0, 0, -1, -1));
@@ -141,6 +143,7 @@ protected:
     {
         const auto *m = static_cast<const TIntergreenModel *>(model());
         const QRect label = rect.adjusted(BandWidth(), 0, 0, 0);
+        painter->setClipRect(label);
         painter->fillRect(label, m->LabelColour(Qt::Vertical, section));
         painter->setPen(palette().color(QPalette::Mid));
         painter->drawRect(label.adjusted(0, 0, -1, -1));
@@ -287,9 +290,11 @@ TIntergreenMatrixView::TIntergreenMatrixView(TIntergreenMatrix &matrix,
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setWordWrap(false);
-    // The corner holds "GRUPY" written across it.
-    if (auto *corner = findChild<QAbstractButton *>())
-        corner->installEventFilter(this);
+    // The corner holds "GRUPY" written across it. Only the corner: the scroll bars report to
+    // the view through the same filter and must go on painting themselves.
+    fCorner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (fCorner)
+        fCorner->installEventFilter(this);
     Rebuild();
 }
 
@@ -378,8 +383,8 @@ bool TIntergreenMatrixView::viewportEvent(QEvent *event)
 
 bool TIntergreenMatrixView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-        auto *corner = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::Paint && fCorner && watched == fCorner) {
+        QWidget *corner = fCorner;
         QPainter painter(corner);
         const QRect r = corner->rect();
         painter.fillRect(r, palette().color(QPalette::Button));
@@ -389,6 +394,7 @@ bool TIntergreenMatrixView::eventFilter(QObject *watched, QEvent *event)
         const QFont font = sized(this->font(), 16);
         painter.setFont(font);
         const QFontMetrics metrics(font);
+        painter.setClipRect(r);
         painter.translate(r.center());
         painter.rotate(-45);
         painter.drawText(-metrics.horizontalAdvance(Corner) / 2,
@@ -396,4 +402,60 @@ bool TIntergreenMatrixView::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+QModelIndex TIntergreenMatrixView::FirstCell() const
+{
+    const int n = fModel->rowCount();
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const QModelIndex index = fModel->index(r, c);
+            if (fModel->flags(index) & Qt::ItemIsEnabled)
+                return index;
+        }
+    }
+    return {};
+}
+
+void TIntergreenMatrixView::focusInEvent(QFocusEvent *event)
+{
+    // The top-left cell is a group with itself, which cannot be entered; without a current cell
+    // the arrows, F2 and typing would do nothing until a click.
+    if (!currentIndex().isValid()) {
+        const QModelIndex first = FirstCell();
+        if (first.isValid())
+            selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    }
+    QTableView::focusInEvent(event);
+}
+
+void TIntergreenMatrixView::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Enter belongs to the grid, never to the window's OK. While editing the delegate
+        // stores the cell and closeEditor moves on.
+        if (state() != QAbstractItemView::EditingState)
+            MoveOn();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TIntergreenMatrixView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The delegate ends an edit confirmed with Enter with this hint.
+    const bool confirmed = hint == QAbstractItemDelegate::SubmitModelCache;
+    QTableView::closeEditor(editor, hint);
+    if (confirmed)
+        MoveOn();
+}
+
+void TIntergreenMatrixView::MoveOn()
+{
+    const QModelIndex next = moveCursor(QAbstractItemView::MoveNext, Qt::NoModifier);
+    if (next.isValid() && next != currentIndex())
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    scrollTo(currentIndex());
 }

@@ -63,14 +63,26 @@ public:
     // The size that shows the whole matrix, bounded by the caller.
     QSize FullSize() const;
 
+    // The first cell that can be entered, so that the keyboard has somewhere to start.
+    QModelIndex FirstCell() const;
+
 protected:
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // No search by typing: a digit on a cell that cannot be entered would jump to some cell
+    // whose value starts with it.
+    void keyboardSearch(const QString &) override {}
 
 private:
     void MoveHover(int row, int column);
+    // Enter: to the next cell of the row, then to the start of the next row.
+    void MoveOn();
 
     TIntergreenModel *fModel;
+    QWidget *fCorner = nullptr;
 };
 
 // The base colours of the grid.

@@ -10,6 +10,8 @@
 #include "model/Questions.h"
 #include "model/Tables.h"
 
+#include "widgets/TabListButton.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -164,7 +166,11 @@ QWidget *TfrFazy::buildGroupPage()
     details->addLayout(body, 1);
 
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(fGroupTabs);
+    // Up to 64 groups: the bar scrolls, and the button beside it lists them all.
+    auto *tabsRow = new QHBoxLayout;
+    tabsRow->addWidget(fGroupTabs, 1);
+    tabsRow->addWidget(new TTabListButton(fGroupTabs, page));
+    layout->addLayout(tabsRow);
     layout->addWidget(fGroupDetails, 1);
 
     connect(fPeriods, &QTableWidget::itemChanged, this, &TfrFazy::markChanged);

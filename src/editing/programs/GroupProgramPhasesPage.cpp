@@ -11,6 +11,8 @@
 #include "model/Questions.h"
 #include "model/Tables.h"
 
+#include "widgets/TabListButton.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -51,6 +53,8 @@ QWidget *TfrFazy::buildPhasePage()
     top->addWidget(fAdd);
     top->addWidget(fRemove);
     top->addWidget(fPhaseTabs, 1);
+    // Many phases: the bar scrolls, and the button beside it lists them all.
+    top->addWidget(new TTabListButton(fPhaseTabs, page));
 
     fPhaseDetails = new QWidget(page);
     fOpis = new QLineEdit(fPhaseDetails);

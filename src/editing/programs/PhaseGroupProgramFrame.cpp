@@ -9,6 +9,7 @@
 #include "model/Tables.h"
 #include "transitions/TransitionBuilder.h"
 #include "widgets/EditorServices.h"
+#include "widgets/TabListButton.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -90,8 +91,11 @@ TProgFazFrame::TProgFazFrame(QWidget *parent, TProject &project, TProgram &progr
             SelectPhase(index + 1);
     });
 
+    // Up to 32 phases: the bar scrolls, and the button beside it lists them all.
+    fPhaseList = new TTabListButton(fTabs, this);
     auto *top = new QHBoxLayout;
     top->addWidget(fTabs, 1);
+    top->addWidget(fPhaseList);
     top->addWidget(fAdd);
     top->addWidget(fRemove);
 

@@ -33,6 +33,8 @@ class QTableWidget;
 class TPhaseTransitionGridModel;
 class TProgramFazowoGrupowy;
 class TStripesControl;
+class TStripesLegend;
+class TTabListButton;
 class TTransitionBuilder;
 
 enum TEditorType { etGrid = 0, etStripes = 1 };
@@ -69,6 +71,7 @@ public:
     void UpdateView();
 
     QTabBar *Tabs() const { return fTabs; }
+    TTabListButton *PhaseList() const { return fPhaseList; }
     QPushButton *AddButton() const { return fAdd; }
     QPushButton *RemoveButton() const { return fRemove; }
     QLineEdit *Description() const { return fDescription; }
@@ -89,6 +92,9 @@ public:
     QSpinBox *StripeWidth() const { return fWidth; }
     QSpinBox *StripeGap() const { return fGap; }
     QCheckBox *StripeGrid() const { return fShowGrid; }
+    QCheckBox *StripeFit() const { return fFit; }
+    TStripesLegend *StripeLegend() const { return fLegend; }
+    QScrollArea *StripesArea() const { return fStripesArea; }
     QFrame *RefusalNote() const { return fRefusal; }
     QString RefusalTitle() const;
     QString RefusalText() const;
@@ -108,6 +114,8 @@ private:
     void fillDetectors();
     void fillPeriods();
     void updateEditorStripes();
+    // The diagram's second width and signal height so that it fills the area it is shown in.
+    void fitStripes();
     void showEditor();
     void layoutGrid();
     void conditionTargetChosen(int row, int target);
@@ -126,6 +134,7 @@ private:
     bool fConditionsPending = false;
 
     QTabBar *fTabs = nullptr;
+    TTabListButton *fPhaseList = nullptr;
     QPushButton *fAdd = nullptr;
     QPushButton *fRemove = nullptr;
     QLineEdit *fDescription = nullptr;
@@ -147,6 +156,9 @@ private:
     QSpinBox *fWidth = nullptr;
     QSpinBox *fGap = nullptr;
     QCheckBox *fShowGrid = nullptr;
+    QCheckBox *fFit = nullptr;
+    TStripesLegend *fLegend = nullptr;
+    bool fFitting = false;
     QScrollArea *fStripesArea = nullptr;
     TStripesControl *fStripes = nullptr;
     QLabel *fNoDiagram = nullptr;

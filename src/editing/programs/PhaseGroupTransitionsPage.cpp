@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace PhaseGroupEditing;
 
 namespace {
@@ -50,6 +52,26 @@ public:
 private:
     QTableView *fGrid;
     TPhaseTransitionGridModel *fModel;
+};
+
+// Runs an action whenever the watched widget changes its size.
+class TResizeWatch : public QObject
+{
+public:
+    TResizeWatch(QWidget *watched, std::function<void()> action)
+        : QObject(watched), fAction(std::move(action))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fAction();
+        return false;
+    }
+
+private:
+    std::function<void()> fAction;
 };
 
 } // namespace
@@ -108,8 +130,22 @@ QWidget *TProgFazFrame::buildTransitionPage()
     fWidth = spin(3, 150, 8);
     fGap = spin(0, 50, 5);
     fShowGrid = new QCheckBox(page);
-    for (QSpinBox *s : {fHeight, fWidth, fGap})
-        connect(s, &QSpinBox::valueChanged, this, [this] { updateEditorStripes(); });
+    for (QSpinBox *s : {fHeight, fWidth, fGap}) {
+        connect(s, &QSpinBox::valueChanged, this, [this] {
+            // A size chosen by hand ends the fitting to the window.
+            if (!fFitting)
+                fFit->setChecked(false);
+            updateEditorStripes();
+        });
+    }
+    fFit = new QCheckBox(QStringLiteral("Dopasuj do okna"), page);
+    fFit->setChecked(true);
+    fFit->setToolTip(QStringLiteral("Szerokość sekundy i wysokość pasków tak, aby cały "
+                                    "diagram mieścił się w oknie"));
+    connect(fFit, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            fitStripes();
+    });
     connect(fShowGrid, &QCheckBox::toggled, this, [this] { updateEditorStripes(); });
 
     fStripes = new TStripesControl(page);
@@ -118,6 +154,11 @@ QWidget *TProgFazFrame::buildTransitionPage()
     fStripesArea->setWidget(fStripes);
     fStripesArea->setWidgetResizable(false);
     fStripesArea->setBackgroundRole(QPalette::Base);
+    new TResizeWatch(fStripesArea, [this] {
+        if (fFit->isChecked())
+            fitStripes();
+    });
+    fLegend = new TStripesLegend(fStripes, page);
     fNoDiagram =
         new QLabel(QStringLiteral("Program ma jedną fazę: nie ma przejść między fazami."), page);
     fNoDiagram->setAlignment(Qt::AlignCenter);
@@ -137,12 +178,14 @@ QWidget *TProgFazFrame::buildTransitionPage()
     tools->addWidget(fGap);
     tools->addWidget(new QLabel(QStringLiteral("Siatka:"), stripesPage));
     tools->addWidget(fShowGrid);
+    tools->addWidget(fFit);
     tools->addStretch(1);
     auto *stripesLayout = new QVBoxLayout(stripesPage);
     stripesLayout->setContentsMargins(0, 0, 0, 0);
     stripesLayout->addLayout(tools);
     stripesLayout->addWidget(fStripesArea, 1);
     stripesLayout->addWidget(fNoDiagram, 1);
+    stripesLayout->addWidget(fLegend);
 
     fEditors = new QStackedWidget(page);
     fEditors->addWidget(fGrid);
@@ -207,6 +250,7 @@ void TProgFazFrame::updateEditorStripes()
     const bool hasDiagram = fDestPhase != 0;
     fStripesArea->setVisible(hasDiagram);
     fNoDiagram->setVisible(!hasDiagram);
+    fLegend->setVisible(hasDiagram);
     for (QWidget *w : std::initializer_list<QWidget *>{fDestination, fOptimum, fLeft})
         w->setEnabled(hasDiagram);
 
@@ -228,6 +272,21 @@ void TProgFazFrame::updateEditorStripes()
     fStripes->EndUpdate();
     fStripes->adjustSize();
     fUpdatingView = wasUpdating;
+    if (hasDiagram && fFit->isChecked())
+        fitStripes();
+}
+
+void TProgFazFrame::fitStripes()
+{
+    if (fEditorType != etStripes || fFitting || fStripes->Diagram().Count() == 0)
+        return;
+    const QSize scale = fStripes->View().FitScale(fStripesArea->maximumViewportSize(), fStripes);
+    if (scale == QSize(fStripes->SignalWidth(), fStripes->SignalHeight()))
+        return;
+    fFitting = true;
+    fWidth->setValue(scale.width());
+    fHeight->setValue(scale.height());
+    fFitting = false;
 }
 
 void TProgFazFrame::holdTimeMoved(int index)

@@ -18,6 +18,7 @@ TStripesControl::TStripesControl(QWidget *parent) : QWidget(parent), fView(fDiag
     r.SetSignalHeight(16);
     r.SetGap(5);
     r.SetBackground(Qt::white);
+    r.SetShowSeconds(true);
 
     fDiagram.OnAfterMove = [this](int index) { Q_EMIT afterMove(index); };
     fDiagram.OnInvalidate = [this] { geometryChanged(); };
@@ -147,4 +148,37 @@ void TStripesControl::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         fDiagram.CancelDrag();
     QWidget::changeEvent(event);
+}
+
+TStripesLegend::TStripesLegend(TStripesControl *control, QWidget *parent)
+    : QWidget(parent), fControl(control)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(QStringLiteral("Legenda"));
+    setToolTip(TStripesView::LegendTexts().join(QStringLiteral(", ")));
+}
+
+int TStripesLegend::heightForWidth(int width) const
+{
+    return fControl->View().PaintLegend(nullptr, width, font());
+}
+
+QSize TStripesLegend::sizeHint() const
+{
+    const int width = 700;
+    return {width, heightForWidth(width)};
+}
+
+QSize TStripesLegend::minimumSizeHint() const
+{
+    return {100, heightForWidth(100)};
+}
+
+void TStripesLegend::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    fControl->View().PaintLegend(&painter, width(), font());
 }

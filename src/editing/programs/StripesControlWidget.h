@@ -67,3 +67,24 @@ private:
     TStripesDiagram fDiagram;
     mutable TStripesView fView;
 };
+
+// The legend beside the diagram: what each signal picture and each bar means, in the control's
+// colours, in as many rows as the width needs.
+class TStripesLegend : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStripesLegend(TStripesControl *control, QWidget *parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TStripesControl *fControl;
+};

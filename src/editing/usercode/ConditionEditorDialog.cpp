@@ -33,11 +33,13 @@ TfEditor::TfEditor(TEditorKind kind, QWidget *parent) : QDialog(parent), fKind(k
     fApply = new QPushButton(QStringLiteral("Zastosuj"), this);
     fOk = new QPushButton(QStringLiteral("OK"), this);
     fCancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    // Enter belongs to the code.
-    for (QPushButton *b : {fCheck, fHelp, fApply, fOk, fCancel}) {
+    // Enter in the code makes a new line; elsewhere it means OK, and no other button takes it.
+    for (QPushButton *b : {fCheck, fHelp, fApply, fCancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+    fOk->setAutoDefault(false);
+    fOk->setDefault(true);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(fCheck);

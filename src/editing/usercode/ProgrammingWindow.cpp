@@ -8,9 +8,21 @@
 #include "model/Programs.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "settings/WindowSizes.h"
+#include "widgets/TabListButton.h"
 
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The key of the window's size in the settings file.
+const QString SizeKey = QStringLiteral("KreatorProgramow");
+
+} // namespace
 
 const QString TfProgramowanie::Caption = QStringLiteral("Kreator programów");
 
@@ -19,9 +31,13 @@ TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSave
 {
     SetFirstFocusInContent();
     setSizeGripEnabled(false);
-    // The code editors on the pages take Enter for themselves.
-    SetWithoutDefaultButton();
     fPages = new QTabWidget(this);
+    // Twenty programs do not fit in one row of tabs: the bar scrolls, and the button beside it
+    // lists them all.
+    fPages->setUsesScrollButtons(true);
+    fPages->setElideMode(Qt::ElideNone);
+    fTabList = new TTabListButton(fPages->tabBar(), fPages);
+    fPages->setCornerWidget(fTabList, Qt::TopRightCorner);
 
     auto *variables = new TfrZmienneGlob(fPages, &project);
     variables->Execute();
@@ -50,7 +66,9 @@ TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSave
                 &TfProgramowanie::pageChanged);
 
     ContentLayout()->addWidget(fPages, 1);
-    resize(900, 640);
+    // The window opens in the first grid, where Enter confirms a cell or the window.
+    variables->Grid(TfrZmienneGlob::GridGlobalne)->setFocus();
+    OpenAtRememberedSize();
 
     // Syntax checks made from the pages compile against the names as they are now.
     try {
@@ -58,6 +76,35 @@ TfProgramowanie::TfProgramowanie(TProject &project, std::function<void()> onSave
     } catch (const TError &e) {
         Questions().error(e.message());
     }
+}
+
+void TfProgramowanie::OpenAtRememberedSize()
+{
+    // As the user left it; the first time most of the screen, as large programs need the room.
+    const QSize available = screen() ? screen()->availableGeometry().size() : QSize(1280, 800);
+    const TWindowSize stored = ReadWindowSize(SizeKey);
+    QSize size = stored.Size.isValid() ? stored.Size : available * 0.9;
+    resize(size.boundedTo(available).expandedTo(QSize(640, 480)));
+    fOpenMaximized = stored.Maximized;
+}
+
+void TfProgramowanie::showEvent(QShowEvent *event)
+{
+    if (fOpenMaximized) {
+        fOpenMaximized = false;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    TSaveableForm::showEvent(event);
+}
+
+void TfProgramowanie::done(int result)
+{
+    TWindowSize size;
+    size.Maximized = isMaximized();
+    size.Size = size.Maximized ? normalGeometry().size() : this->size();
+    if (size.Size.isValid())
+        WriteWindowSize(SizeKey, size);
+    TSaveableForm::done(result);
 }
 
 TfProgramowanie::~TfProgramowanie()

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QTabWidget;
+class TTabListButton;
 class TProgram;
 class TProgramEditorFrame;
 class TProject;
@@ -34,6 +35,8 @@ public:
     TProgramEditorFrame *Page(int index) const;
     TfrZmienneGlob *VariablesPage() const;
     QTabWidget *Pages() const { return fPages; }
+    // The button beside the program tabs that lists them all.
+    TTabListButton *TabList() const { return fTabList; }
     bool HasChange() const;
     // The pages keep the flags of what was changed.
     bool IsModified() const override { return HasChange(); }
@@ -43,12 +46,19 @@ protected:
     // exactly as it was.
     bool CheckBeforeStore() override;
     void Store() override;
+    void showEvent(QShowEvent *event) override;
+    // Remembers the window's size in the settings for the next time.
+    void done(int result) override;
 
 private:
+    void OpenAtRememberedSize();
+
     void pageChanged(TProgramEditorFrame *page);
 
     std::function<void()> fOnSaved;
     std::vector<std::unique_ptr<TProgram>> fCopies; // one per program position
     std::vector<TProgramEditorFrame *> fFrames;     // page k edits program position k - 1
     QTabWidget *fPages = nullptr;
+    TTabListButton *fTabList = nullptr;
+    bool fOpenMaximized = false;
 };

@@ -12,6 +12,7 @@
 #include "files/ProjectJson.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/MaximalProject.h"
 #include "support/ScriptedQuestions.h"
 #include "widgets/RadioGroupWidget.h"
 
@@ -19,10 +20,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +68,12 @@ private Q_SLOTS:
     void deleteKeyEmptiesSelectedSlots();
     void maxiToMiniKeepsHiddenModules();
     void refusedEquipmentKeepsWindowOpen();
+    void modulesWithoutSlotListed_data();
+    void modulesWithoutSlotListed();
+    void everyModuleInASlotListsNone();
+    void largeProjectRefusalNamesModulesWithoutSlot();
+    void shiftF10OpensTheMenu();
+    void policePanelInputs();
     void policePanelExclusivity_data();
     void policePanelExclusivity();
     void unknownAggregationKept();
@@ -302,6 +313,154 @@ void TEquipmentWindowTest::refusedEquipmentKeepsWindowOpen()
     QVERIFY(GetCurrentProject().Modules().isEmpty());
     QCOMPARE(int(rc.IloscDet), 0);
     QVERIFY(!GetZmiana());
+}
+
+void TEquipmentWindowTest::modulesWithoutSlotListed_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QList<int>>("kept"); // after removing the first and the last listed
+    QTest::newRow("mini") << int(CasketType_Mini)
+                          << QStringList{"QX-SG4 (adres 0)", "QX-SG4 (adres 5)", "CPU (adres 16)",
+                                         "QX-IO16 (adres 40)", "QX-IO16 (adres 50)"}
+                          << QList<int>{2, 5, 16, 31, 40};
+    QTest::newRow("midi") << int(CasketType_Midi)
+                          << QStringList{"QX-SG4 (adres 0)", "CPU (adres 16)", "QX-IO16 (adres 40)",
+                                         "QX-IO16 (adres 50)"}
+                          << QList<int>{2, 5, 16, 31, 40};
+    QTest::newRow("maxi") << int(CasketType_Maxi)
+                          << QStringList{"QX-SG4 (adres 0)", "CPU (adres 16)", "QX-IO16 (adres 50)"}
+                          << QList<int>{2, 5, 16, 31, 40};
+}
+
+// Modules at addresses the cabinet type has no slot for are listed under the drawing, follow a
+// change of the type, and can be removed from there; the others are kept.
+void TEquipmentWindowTest::modulesWithoutSlotListed()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, listed);
+    QFETCH(QList<int>, kept);
+    TProject &project = GetCurrentProject();
+    project.SetCasketType(type == CasketType_Midi ? CasketType_Maxi : CasketType_Midi);
+    project.Modules() = {Module(ModuleId_SG4, 0),  Module(ModuleId_SG4, 2),
+                         Module(ModuleId_SG4, 5),  Module(ModuleId_CPU, 16),
+                         Module(ModuleId_CPU, 31), Module(ModuleId_IO16, 40),
+                         Module(ModuleId_IO16, 50)};
+    project.Modules()[0].Serial = QStringLiteral("S-0");
+    listed.first() += QStringLiteral(", nr fabryczny S-0");
+    auto window = Open();
+    TEquipmentFrame *page = window->EquipmentPage();
+    page->CasketType()->setCurrentIndex(type);
+    QStringList shown;
+    for (int i = 0; i < page->WithoutSlot()->count(); ++i)
+        shown << page->WithoutSlot()->item(i)->text();
+    QCOMPARE(shown, listed);
+    QVERIFY(page->WithoutSlotBox()->isVisible());
+    QVERIFY(!page->RemoveWithoutSlot()->isEnabled());
+
+    page->WithoutSlot()->item(0)->setSelected(true);
+    page->WithoutSlot()->item(page->WithoutSlot()->count() - 1)->setSelected(true);
+    QVERIFY(page->RemoveWithoutSlot()->isEnabled());
+    QTest::mouseClick(page->RemoveWithoutSlot(), Qt::LeftButton);
+    QCOMPARE(page->WithoutSlot()->count(), listed.size() - 2);
+    QVERIFY(window->IsModified());
+    QTest::mouseClick(window->OkButton(), Qt::LeftButton);
+    QVERIFY(fLog.errors.isEmpty());
+    QCOMPARE(Addresses(project.Modules()), kept);
+}
+
+// A cabinet with a slot for every module lists none, and the box is gone.
+void TEquipmentWindowTest::everyModuleInASlotListsNone()
+{
+    GetCurrentProject().SetCasketType(CasketType_Maxi);
+    GetCurrentProject().Modules() = {Module(ModuleId_SG4, 2), Module(ModuleId_CPU, 31)};
+    auto window = Open();
+    QCOMPARE(window->EquipmentPage()->WithoutSlot()->count(), 0);
+    QVERIFY(!window->EquipmentPage()->WithoutSlotBox()->isVisible());
+}
+
+// The largest project: every module is either in the drawing or in the list, and the refusal
+// of too many detectors names those without a slot; removing one of them lets OK through.
+void TEquipmentWindowTest::largeProjectRefusalNamesModulesWithoutSlot()
+{
+    BuildMaximalProject();
+    int modules = 0; // the project's own, and the CPU the window adds at 31 when none is there
+    bool cpu31 = false;
+    for (const TModule &m : GetCurrentProject().Modules()) {
+        modules += m.Description.Id != ModuleId_SG4Virtual;
+        cpu31 |= m.BaseAddress == 31;
+    }
+    modules += !cpu31;
+    auto window = Open();
+    TEquipmentFrame *page = window->EquipmentPage();
+    TCasketFrame *casket = page->Casket();
+    int drawn = 0;
+    for (const auto &[address, module] : page->Data().Modules()) {
+        if (casket->IndexOfAddress(address).isValid() || address == 31)
+            ++drawn;
+    }
+    QVERIFY(page->WithoutSlot()->count() > 0);
+    QCOMPARE(drawn + page->WithoutSlot()->count(), modules);
+
+    QTest::mouseClick(window->OkButton(), Qt::LeftButton);
+    QCOMPARE(fLog.errors.size(), 1);
+    const QString refusal = fLog.errors.first();
+    QVERIFY2(refusal.startsWith(QStringLiteral("Zbyt wiele detektorów")), qPrintable(refusal));
+    for (int i = 0; i < page->WithoutSlot()->count(); ++i) {
+        const QString label = page->WithoutSlot()->item(i)->text().section(u',', 0, 0);
+        QVERIFY2(refusal.contains(label), qPrintable(label));
+    }
+    QVERIFY(window->isVisible());
+
+    // The second CPU (address 16) is what is too much.
+    QList<QListWidgetItem *> cpu =
+        page->WithoutSlot()->findItems(QStringLiteral("CPU (adres 16)"), Qt::MatchStartsWith);
+    QCOMPARE(cpu.size(), 1);
+    cpu.first()->setSelected(true);
+    page->WithoutSlot()->setFocus();
+    QTest::keyClick(page->WithoutSlot(), Qt::Key_Delete);
+    QVERIFY(page->WithoutSlot()->findItems(QStringLiteral("CPU"), Qt::MatchStartsWith).isEmpty());
+    QTest::mouseClick(window->OkButton(), Qt::LeftButton);
+    QCOMPARE(fLog.errors.size(), 1);
+    QVERIFY(!window->isVisible());
+}
+
+void TEquipmentWindowTest::shiftF10OpensTheMenu()
+{
+    auto window = Open();
+    TCasketFrame *casket = window->EquipmentPage()->Casket();
+    casket->setFocus();
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            offered << a->text();
+        menu->close();
+    });
+    QTest::keyClick(casket, Qt::Key_F10, Qt::ShiftModifier);
+    // The current cell is the leftmost output slot.
+    QCOMPARE(offered, (QStringList{" ", "QX-SG4"}));
+}
+
+// The numbers are the panel's inputs: both functions of input 2 sit in its own box, and every
+// box says in Polish what it does.
+void TEquipmentWindowTest::policePanelInputs()
+{
+    auto window = Open();
+    const QList<QCheckBox *> boxes = window->SettingsPage()->findChildren<QCheckBox *>();
+    QStringList second;
+    for (QCheckBox *box : boxes) {
+        if (!box->text().startsWith(u'2'))
+            continue;
+        auto *group = qobject_cast<QGroupBox *>(box->parentWidget());
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Wejście 2 (jedna z funkcji)"));
+        second << box->text();
+        QVERIFY(box->toolTip().startsWith(QStringLiteral("Wejście 2 pulpitu")));
+    }
+    QCOMPARE(second, (QStringList{"2 - All red", "2 - Wyłączenie sygnalizacji"}));
 }
 
 void TEquipmentWindowTest::policePanelExclusivity_data()

@@ -5,6 +5,7 @@
 #include "editing/groups/IntergreenMatrixWindow.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "support/MaximalProject.h"
 #include "support/ScriptedQuestions.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,9 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -283,6 +287,118 @@ private Q_SLOTS:
         QVERIFY(spy.painted.contains(cell(6, 3).center()));
         QVERIFY(!spy.painted.intersects(cell(10, 10)));
         QVERIFY(!spy.painted.intersects(cell(8, 9)));
+    }
+
+    // The grid from the keyboard alone: Tab gives a current cell, typing and F2 edit it, Enter
+    // stores and moves on without closing the window.
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QPoint>("current"); // (column, row) after the keys
+        QTest::addColumn<QString>("cell");   // what (ending 1, starting 2) holds then
+        QTest::newRow("tab in") << "" << QPoint(1, 0) << "";
+        QTest::newRow("digit edits, Enter stores and moves on") << "5\n" << QPoint(2, 0) << "5";
+        QTest::newRow("F2 edits") << "[F2]7\n" << QPoint(2, 0) << "7";
+        QTest::newRow("Enter without an edit moves on") << "\n" << QPoint(2, 0) << "";
+        QTest::newRow("arrows skip the diagonal") << "[Down][Left]" << QPoint(0, 2) << "";
+        QTest::newRow("row wraps") << "[End]\n" << QPoint(0, 1) << "";
+        QTest::newRow("Escape drops the edit") << "4[Esc]" << QPoint(1, 0) << "";
+        // Group 7 is on the other crossing: its cells take no value, and a digit moves nothing.
+        QTest::newRow("digit on a cell that cannot be entered")
+            << "[Right][Right][Right][Right][Right]5" << QPoint(6, 0) << "";
+    }
+    void keyboard()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QPoint, current);
+        QFETCH(QString, cell);
+        TIntergreenMatrixWindow window(GetCurrentProject());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TIntergreenMatrixView *grid = window.MatrixGrid();
+        grid->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < keys.size(); ++i) {
+            QWidget *target = QApplication::focusWidget();
+            QVERIFY(target);
+            if (keys[i] == u'[') {
+                const int end = keys.indexOf(u']', i);
+                const QString name = keys.mid(i + 1, end - i - 1);
+                const Qt::Key key = name == QLatin1String("F2")      ? Qt::Key_F2
+                                    : name == QLatin1String("Down")  ? Qt::Key_Down
+                                    : name == QLatin1String("Left")  ? Qt::Key_Left
+                                    : name == QLatin1String("Right") ? Qt::Key_Right
+                                    : name == QLatin1String("End")   ? Qt::Key_End
+                                                                     : Qt::Key_Escape;
+                QTest::keyClick(target, key);
+                i = end;
+            } else if (keys[i] == u'\n') {
+                QTest::keyClick(target, Qt::Key_Return);
+            } else {
+                QTest::keyClick(target, keys[i].toLatin1());
+            }
+            QApplication::processEvents();
+        }
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.result(), 0);
+        QCOMPARE(QPoint(grid->currentIndex().column(), grid->currentIndex().row()), current);
+        QCOMPARE(grid->Model()->index(0, 1).data().toString(), cell);
+        // The current cell is shown as selected.
+        QVERIFY(grid->selectionModel()->isSelected(grid->currentIndex()));
+    }
+
+    // 64 groups in a window smaller than the grid: the last columns and rows are reached by
+    // keyboard, wheel and scroll bars, and the scroll bars draw their handles.
+    void largeMatrixReachable()
+    {
+        BuildMaximalProject();
+        TIntergreenMatrixWindow window(GetCurrentProject());
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TIntergreenMatrixView *grid = window.MatrixGrid();
+        QCOMPARE(grid->Model()->columnCount(), MaximalProject::Groups);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_End);
+        QCOMPARE(grid->currentIndex().column(), MaximalProject::Groups - 1);
+        // The last cell of the last column is a group with itself: the one above it, then
+        // one step left and down to the last row.
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentIndex().row(), MaximalProject::Groups - 2);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), MaximalProject::Groups - 1);
+        QApplication::processEvents();
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+        QCOMPARE(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->maximum());
+        QVERIFY(grid->horizontalScrollBar()->maximum() > 0);
+
+        grid->verticalScrollBar()->setValue(0);
+        QWheelEvent wheel(QPointF(20, 20), grid->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &wheel);
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+
+        for (QScrollBar *bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()}) {
+            bar->setValue(bar->maximum() / 2);
+            QVERIFY(bar->isVisible());
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = option.sliderValue = bar->value();
+            option.pageStep = bar->pageStep();
+            option.singleStep = bar->singleStep();
+            const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                              QStyle::SC_ScrollBarSlider, bar);
+            const QImage image = bar->grab().toImage();
+            // Beside the handle the groove; the handle itself is drawn in another colour.
+            const QPoint inHandle = handle.center();
+            const QPoint inGroove = bar->orientation() == Qt::Horizontal
+                                        ? QPoint(handle.left() - 6, handle.center().y())
+                                        : QPoint(handle.center().x(), handle.top() - 6);
+            QVERIFY(image.pixelColor(inHandle) != image.pixelColor(inGroove));
+        }
     }
 
 private:

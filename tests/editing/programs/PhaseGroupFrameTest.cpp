@@ -16,8 +16,10 @@
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "settings/Settings.h"
 #include "support/FakeEditorServices.h"
 #include "support/ScriptedQuestions.h"
+#include "widgets/TabListButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -106,6 +109,8 @@ private Q_SLOTS:
     void cancelLeavesTheProjectAsItWas();
     void okStoresTheCopy();
     void okStoresNoTargetBeyondThePhases();
+    void everyPhaseTabReachable();
+    void diagramFitsItsArea();
 
 private:
     TfProgramowanie *open();
@@ -125,6 +130,8 @@ void PhaseGroupFrameTest::initTestCase()
     QVERIFY(fTemp.isValid());
     WriteCHeaders(fTemp.path());
     CompilerSetup().KatalogTemp = fTemp.path();
+    // "Kreator programów" remembers its size in the settings file: the test's own.
+    SetSettingsFilePath(fTemp.filePath(QStringLiteral("velmora.ini")));
 }
 
 void PhaseGroupFrameTest::init()
@@ -719,6 +726,57 @@ void PhaseGroupFrameTest::okStoresNoTargetBeyondThePhases()
     QCOMPARE(int(dzienny().Fazy[1].Wybor[2].Faza), 2);
     QCOMPARE(int(dzienny().Fazy[3].Wybor[1].Faza), 0);
     QCOMPARE(QString::fromLatin1(dzienny().Fazy[1].Wybor[1].Warunek), QStringLiteral("return 1;"));
+}
+
+// 32 phases do not fit in the bar: it scrolls, and the list beside it reaches every phase.
+void PhaseGroupFrameTest::everyPhaseTabReachable()
+{
+    dzienny().IleFaz = MaxFaz;
+    QVERIFY(open());
+    TProgFazFrame *f = page();
+    QCOMPARE(f->Tabs()->count(), int(MaxFaz));
+    QVERIFY(f->Tabs()->usesScrollButtons());
+    QVERIFY(f->PhaseList()->isVisible());
+    const QList<QAction *> entries = f->PhaseList()->FilledMenu()->actions();
+    QCOMPARE(entries.size(), int(MaxFaz));
+    QCOMPARE(entries.first()->text(), f->Tabs()->tabText(0));
+    QVERIFY(entries.first()->isChecked());
+    entries.last()->trigger();
+    QCOMPARE(f->CurrentPhase(), int(MaxFaz));
+    QCOMPARE(f->Tabs()->currentIndex(), int(MaxFaz) - 1);
+    QVERIFY(!f->HasChange());
+}
+
+// The diagram is scaled to the area it is shown in and keeps a size set by hand until fitting is
+// chosen again; the legend is shown under it.
+void PhaseGroupFrameTest::diagramFitsItsArea()
+{
+    QVERIFY(open());
+    TProgFazFrame *f = page();
+    f->SetEditorType(etStripes);
+    QApplication::processEvents();
+    QVERIFY(f->StripeFit()->isChecked());
+    QVERIFY(f->StripeLegend()->isVisible());
+    const auto fits = [f] {
+        const QSize area = f->StripesArea()->maximumViewportSize();
+        const QSize picture = f->EditorStripes()->sizeHint();
+        return picture.width() <= area.width() && picture.height() <= area.height();
+    };
+    QVERIFY(fits());
+    const QSize fitted(f->StripeWidth()->value(), f->StripeHeight()->value());
+    QVERIFY(!f->HasChange());
+
+    // A size set by hand stays.
+    f->StripeWidth()->setValue(4);
+    QVERIFY(!f->StripeFit()->isChecked());
+    fWindow->resize(fWindow->width() + 100, fWindow->height() - 100);
+    QApplication::processEvents();
+    QCOMPARE(f->StripeWidth()->value(), 4);
+    QCOMPARE(f->EditorStripes()->SignalWidth(), 4);
+    // Fitting again gives the fitted size back.
+    clickBox(f->StripeFit());
+    QCOMPARE(QSize(f->StripeWidth()->value(), f->StripeHeight()->value()), fitted);
+    QVERIFY(fits());
 }
 
 QTEST_MAIN(PhaseGroupFrameTest)

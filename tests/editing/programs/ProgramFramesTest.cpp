@@ -11,6 +11,7 @@
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "settings/Settings.h"
 #include "shell/Kreator.h"
 #include "support/FakeEditorServices.h"
 #include "support/ScriptedQuestions.h"
@@ -151,6 +152,8 @@ void ProgramFramesTest::initTestCase()
     QVERIFY(fTemp.isValid());
     WriteCHeaders(fTemp.path());
     CompilerSetup().KatalogTemp = fTemp.path();
+    // "Kreator programów" remembers its size in the settings file: the test's own.
+    SetSettingsFilePath(fTemp.filePath(QStringLiteral("velmora.ini")));
     CompilerSetup().KatGCC = QStringLiteral(VELMORA_BINARY_DIR "/src/app/compiler/bin");
 }
 

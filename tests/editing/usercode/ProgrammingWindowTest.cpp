@@ -8,15 +8,20 @@
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "settings/Settings.h"
 #include "shell/Kreator.h"
 #include "support/FakeEditorServices.h"
+#include "support/MaximalProject.h"
 #include "support/ScriptedQuestions.h"
+#include "widgets/TabListButton.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -84,6 +89,8 @@ private Q_SLOTS:
     void pageWithFailingOwnChecksStaysOpenWritingNothing();
     void importedWithoutControllerStaysWithout();
     void successfulOkStoresEverything();
+    void opensAtTheSizeItWasLeftAt();
+    void everyProgramTabReachable();
 
 private:
     TfProgramowanie *open();
@@ -103,6 +110,8 @@ void ProgrammingWindowTest::initTestCase()
     QVERIFY(fTemp.isValid());
     WriteCHeaders(fTemp.path());
     CompilerSetup().KatalogTemp = fTemp.path();
+    // "Kreator programów" remembers its size in the settings file: the test's own.
+    SetSettingsFilePath(fTemp.filePath(QStringLiteral("velmora.ini")));
 }
 
 void ProgrammingWindowTest::init()
@@ -499,6 +508,39 @@ void ProgrammingWindowTest::successfulOkStoresEverything()
     QCOMPARE(Programy.GetProg(4)->Nazwa, QByteArray("Trendy"));
     QVERIFY(GetZmiana());
     QCOMPARE(fKreator->Steps()[8].Image, TStepImage::Done);
+}
+
+// The first time the window takes most of the screen; afterwards the size it was left at.
+void ProgrammingWindowTest::opensAtTheSizeItWasLeftAt()
+{
+    QFile::remove(SettingsFilePath());
+    TfProgramowanie *window = open();
+    const QSize available = window->screen()->availableGeometry().size();
+    QVERIFY(window->width() <= available.width() && window->height() <= available.height());
+    QVERIFY(window->width() >= available.width() * 8 / 10);
+    QVERIFY(window->height() >= available.height() * 8 / 10);
+    window->resize(700, 520);
+    window->reject();
+    QVERIFY(!window->isVisible());
+
+    window = open();
+    QCOMPARE(window->size(), QSize(700, 520));
+    window->reject();
+}
+
+// Twenty programs: the tabs scroll, and the list beside them reaches every page.
+void ProgrammingWindowTest::everyProgramTabReachable()
+{
+    BuildMaximalProject();
+    TfProgramowanie *window = open();
+    QCOMPARE(window->PageCount(), MaximalProject::Programs + 1);
+    QVERIFY(window->Pages()->usesScrollButtons());
+    QVERIFY(window->TabList()->isVisible());
+    const QList<QAction *> entries = window->TabList()->FilledMenu()->actions();
+    QCOMPARE(entries.size(), window->PageCount());
+    QCOMPARE(entries.at(5)->text(), window->Pages()->tabText(5));
+    entries.last()->trigger();
+    QCOMPARE(window->Pages()->currentIndex(), window->PageCount() - 1);
 }
 
 QTEST_MAIN(ProgrammingWindowTest)
