@@ -27,6 +27,8 @@ const Cli::TCommandRegistration checkCommand{
     {QStringLiteral("check"), QStringLiteral("PROJECT.prg"),
      QStringLiteral("Sprawdza bezpieczeństwo sygnalizacji: grupy kolizyjne zielone jednocześnie "
                     "w fazie i przejścia krótsze niż czasy międzyzielone."),
-     check}};
+     check, false,
+     QStringLiteral("0 brak naruszeń, 1 naruszenia lub projekt nieczytelny (komunikat na stderr), "
+                    "2 błędne wywołanie")}};
 
 } // namespace
