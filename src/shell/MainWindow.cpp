@@ -9,6 +9,8 @@
 #include "editing/programs/ProgramListWindow.h"
 #include "editing/usercode/ProgrammingWindow.h"
 #include "generation/Compiler.h"
+#include "guide/Guide.h"
+#include "guide/HelpWindow.h"
 #include "generation/CompilerErrorsWindow.h"
 #include "generation/ExportDialog.h"
 #include "generation/Package.h"
@@ -33,7 +35,9 @@
 #include "shell/AboutDialog.h"
 #include "shell/IdProjektuDialog.h"
 #include "shell/KonfiguracjaDialog.h"
+#include "shell/ProjectDrop.h"
 #include "shell/ProjectSummaryWidget.h"
+#include "shell/RecentProjects.h"
 #include "shell/ShellIcons.h"
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
@@ -132,7 +136,13 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
     connect(&fSession, &TProjectSession::captionChanged, this, [this](const QString &caption) {
         setWindowTitle(caption);
         fSummary->Refresh(fSession.FileName());
+        // A project bound to a file (opened, saved as) heads "Ostatnio otwierane".
+        if (!fSession.FileName().isEmpty() && fSession.FileName() != fLastRecent) {
+            fLastRecent = fSession.FileName();
+            AddRecentProject(fLastRecent);
+        }
     });
+    AcceptProjectDrops(this, [this](const QString &file) { fSession.OtworzPlik(file, true); });
     connect(&fSession, &TProjectSession::projectReplaced, this, [this] {
         // Only this run's own copy goes: a copy restored at start stays until it is saved.
         fAutoSave.Discard();
@@ -301,6 +311,12 @@ void Tm::createCommands()
     a = addCommand(QStringLiteral("pasekStandard"), QStringLiteral("&Standardowy"));
     a->setCheckable(true);
     a->setChecked(true);
+    a = addCommand(QStringLiteral("Pomoc"), QStringLiteral("&Podręcznik użytkownika"));
+    a->setShortcut(QKeySequence::HelpContents);
+    a->setShortcutContext(Qt::WidgetShortcut); // F1 itself goes to the window's chapter
+    connect(a, &QAction::triggered, this, [this] {
+        ShowGuideChapter(QString::fromLatin1(GuideContentsChapter), this);
+    });
     a = addCommand(QStringLiteral("Action1"), QStringLiteral("&O ..."));
     connect(a, &QAction::triggered, this, [this] { ShowAbout(this); });
 }
@@ -311,6 +327,7 @@ void Tm::createMenus()
     QMenu *file = bar->addMenu(QStringLiteral("&Plik"));
     for (const char *name : {"NowyProjekt", "OtworzProjekt", "ZapiszProjekt", "ZapiszJako"})
         file->addAction(Command(QLatin1String(name)));
+    addRecentMenu(file);
     file->addSeparator();
     file->addAction(Command(QStringLiteral("UstStrony")));
     file->addAction(Command(QStringLiteral("PodgladWydruku")));
@@ -346,6 +363,7 @@ void Tm::createMenus()
     bars->addAction(Command(QStringLiteral("pasekStandard")));
 
     QMenu *help = bar->addMenu(QStringLiteral("Pomo&c"));
+    help->addAction(Command(QStringLiteral("Pomoc")));
     help->addAction(Command(QStringLiteral("Action1")));
     iconWhenFirstShown(help, Command(QStringLiteral("Action1")), QStyle::SP_MessageBoxInformation);
 
@@ -366,6 +384,31 @@ void Tm::createMenus()
     fStepsMenu = new QMenu(this);
     for (QAction *step : fStepActions)
         fStepsMenu->addAction(step);
+}
+
+void Tm::addRecentMenu(QMenu *file)
+{
+    QMenu *recent = file->addMenu(QStringLiteral("O&statnio otwierane"));
+    recent->setObjectName(QStringLiteral("OstatnioOtwierane"));
+    // Filled when it opens: another running copy may have changed the list.
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        const QStringList files = RecentProjects();
+        for (int i = 0; i < files.size(); ++i) {
+            const QString path = files.at(i);
+            QAction *open = recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+            connect(open, &QAction::triggered, this, [this, path] {
+                if (!QFileInfo::exists(path)) {
+                    RemoveRecentProject(path);
+                    Questions().error(QStringLiteral("Nie znaleziono pliku %1").arg(path));
+                    return;
+                }
+                fSession.OtworzPlik(path, true);
+            });
+        }
+        if (files.isEmpty())
+            recent->addAction(QStringLiteral("(pusta lista)"))->setEnabled(false);
+    });
 }
 
 TfKonfig &Tm::Konfiguracja()

@@ -3,6 +3,7 @@
 // line opens at once. On exit the main window goes (and with it the console link) before the
 // working folder is removed.
 #include "editing/programs/ProgramFrames.h"
+#include "guide/HelpWindow.h"
 #include "model/Error.h"
 #include "model/Project.h"
 #include "model/Questions.h"
@@ -82,6 +83,9 @@ int main(int argc, char *argv[])
         return 0;
     QApplication app(argc, argv);
     SetApplicationIdentity();
+    LoadQtTranslations();
+    // F1 opens the user guide at the chapter of the window it is pressed in.
+    InstallHelpKey();
 
     std::unique_ptr<TWorkFolder> workFolder;
     try {
