@@ -23,7 +23,7 @@ page=$(mktemp)
 trap 'rm -f "$page"' EXIT
 render "$man_dir/velmora-cli.1.gz" "$page"
 # Rendered text: hyphens and bold are plain characters once overstriking is removed.
-text_of() { sed 's/.\x08//g' "$1"; }
+text_of() { sed -e "s/.\x08//g" -e "s/\x1b\[[0-9;]*m//g" "$1"; }
 commands=$("$cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\)\( .*\)\{0,1\}$/\1/p')
 [ -n "$commands" ] || fail "no commands in velmora-cli --help"
 for c in $commands; do

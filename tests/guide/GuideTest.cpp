@@ -3,6 +3,7 @@
 // the search.
 #include "guide/Guide.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,6 +23,10 @@ private Q_SLOTS:
             QVERIFY2(!c.Keywords.isEmpty(), qPrintable(c.Id));
             QCOMPARE(GuideChapterIdOfUrl(GuideChapterUrl(c.Id)), c.Id);
         }
+        // A text in the resources that no chapter lists would never be shown.
+        const QStringList texts =
+            QDir(QStringLiteral(":/velmora/guide")).entryList({QStringLiteral("*.md")});
+        QCOMPARE(texts.size(), GuideChapters().size());
         QVERIFY(GuideChapterText(QStringLiteral("brak")).isEmpty());
         QVERIFY(GuideChapterIdOfUrl(QUrl(QStringLiteral("qrc:/velmora/guide/brak.md"))).isEmpty());
         QVERIFY(GuideChapterIdOfUrl(QUrl(QStringLiteral("https://velmora.pl/a.md"))).isEmpty());
