@@ -11,10 +11,11 @@ namespace {
 
 // The chapters in reading order; each is text/<id>.md.
 const char *const ChapterIds[] = {
-    "pierwsze-kroki", "identyfikacja",  "wyposazenie",   "programy",          "komunikacja",
-    "detektory",      "grupy",          "wyjscia-24v",   "czasy-miedzyzielone", "kreator-programow",
-    "notacja",        "generowanie",    "okna-na-zywo",  "drukowanie",        "import-scats",
-    "konfiguracja",   "velmora-cli",    "problemy"};
+    "pierwsze-kroki",      "identyfikacja",     "wyposazenie",  "programy",
+    "komunikacja",         "detektory",         "grupy",        "wyjscia-24v",
+    "czasy-miedzyzielone", "kreator-programow", "notacja",      "generowanie",
+    "okna-na-zywo",        "drukowanie",        "import-scats", "konfiguracja",
+    "velmora-cli",         "problemy"};
 
 // clang-format off
 // Window class → chapter. A window not listed here takes the chapter of the window it was
@@ -171,10 +172,9 @@ QList<TGuideSearchHit> SearchGuide(const QString &query)
         if (all)
             hits << hit;
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const TGuideSearchHit &a, const TGuideSearchHit &b) {
-                         return a.Count > b.Count;
-                     });
+    std::stable_sort(
+        hits.begin(), hits.end(),
+        [](const TGuideSearchHit &a, const TGuideSearchHit &b) { return a.Count > b.Count; });
     return hits;
 }
 

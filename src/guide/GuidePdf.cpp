@@ -33,7 +33,8 @@ void WriteGuidePdf(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw TError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
+        throw TError(
+            QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
     QPdfWriter writer(&file);
     writer.setTitle(QStringLiteral("Velmora - podręcznik użytkownika"));
     writer.setCreator(QStringLiteral("Velmora"));

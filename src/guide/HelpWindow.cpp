@@ -163,8 +163,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void THelpWindow::ShowChapter(const QString &id)
 {
-    const QString chapter =
-        FindGuideChapter(id) ? id : QString::fromLatin1(GuideContentsChapter);
+    const QString chapter = FindGuideChapter(id) ? id : QString::fromLatin1(GuideContentsChapter);
     if (Chapter() != chapter)
         fBrowser->setSource(GuideChapterUrl(chapter), QTextDocument::MarkdownResource);
 }

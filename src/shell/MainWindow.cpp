@@ -9,13 +9,13 @@
 #include "editing/programs/ProgramListWindow.h"
 #include "editing/usercode/ProgrammingWindow.h"
 #include "generation/Compiler.h"
-#include "guide/Guide.h"
-#include "guide/HelpWindow.h"
 #include "generation/CompilerErrorsWindow.h"
 #include "generation/ExportDialog.h"
 #include "generation/Package.h"
 #include "generation/PackageCommand.h"
 #include "generation/Precompiler.h"
+#include "guide/Guide.h"
+#include "guide/HelpWindow.h"
 #include "import/SCATSImportDialog.h"
 #include "link/DebugQueueWindow.h"
 #include "link/DebugScreenWindow.h"
@@ -50,6 +50,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -314,9 +315,8 @@ void Tm::createCommands()
     a = addCommand(QStringLiteral("Pomoc"), QStringLiteral("&Podręcznik użytkownika"));
     a->setShortcut(QKeySequence::HelpContents);
     a->setShortcutContext(Qt::WidgetShortcut); // F1 itself goes to the window's chapter
-    connect(a, &QAction::triggered, this, [this] {
-        ShowGuideChapter(QString::fromLatin1(GuideContentsChapter), this);
-    });
+    connect(a, &QAction::triggered, this,
+            [this] { ShowGuideChapter(QString::fromLatin1(GuideContentsChapter), this); });
     a = addCommand(QStringLiteral("Action1"), QStringLiteral("&O ..."));
     connect(a, &QAction::triggered, this, [this] { ShowAbout(this); });
 }
@@ -513,8 +513,9 @@ bool Tm::OfferRecovery()
         const QString question =
             QStringLiteral("Program nie został poprawnie zamknięty.\rZnaleziono automatycznie "
                            "zapisaną kopię projektu (%1) z %2.\rCzy przywrócić niezapisane zmiany?")
-                .arg(name, QDateTime::fromString(info.SavedAt, Qt::ISODateWithMs)
-                               .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                .arg(name, QLocale::system().toString(
+                               QDateTime::fromString(info.SavedAt, Qt::ISODateWithMs),
+                               QLocale::ShortFormat));
         if (Questions().ask(question, TAskButtons::YesNo) != TAnswer::Yes) {
             fAutoSave.Drop(info);
             continue;

@@ -14,8 +14,7 @@ class TProjectDropFilter : public QObject
 public:
     TProjectDropFilter(QWidget *window, std::function<void(const QString &)> open)
         : QObject(window), fOpen(std::move(open))
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -60,12 +60,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("classes");
         QTest::addColumn<QString>("chapter");
-        QTest::newRow("own class") << QStringList{"TfDetektory", "TSaveableForm", "QDialog"}
-                                   << "detektory";
-        QTest::newRow("base class") << QStringList{"TPaski2", "TLiveWindow", "QWidget"}
-                                    << "okna-na-zywo";
-        QTest::newRow("unknown window") << QStringList{"QMessageBox", "QDialog"}
-                                        << "pierwsze-kroki";
+        QTest::newRow("own class")
+            << QStringList{"TfDetektory", "TSaveableForm", "QDialog"} << "detektory";
+        QTest::newRow("base class")
+            << QStringList{"TPaski2", "TLiveWindow", "QWidget"} << "okna-na-zywo";
+        QTest::newRow("unknown window")
+            << QStringList{"QMessageBox", "QDialog"} << "pierwsze-kroki";
         QTest::newRow("nothing") << QStringList{} << "pierwsze-kroki";
     }
     void windowTable()
@@ -101,10 +101,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("firstChapter"); // empty: nothing found
-        QTest::newRow("one word, any case") << "KOMPILATORA" << "problemy";
-        QTest::newRow("two words, both needed") << "harmonogram GG:MM" << "programy";
-        QTest::newRow("word nowhere") << "zzyzx" << "";
-        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("one word, any case") << "KOMPILATORA"
+                                            << "problemy";
+        QTest::newRow("two words, both needed") << "harmonogram GG:MM"
+                                                << "programy";
+        QTest::newRow("word nowhere") << "zzyzx"
+                                      << "";
+        QTest::newRow("blank") << "   "
+                               << "";
     }
     void search()
     {

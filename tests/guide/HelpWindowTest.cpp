@@ -1,6 +1,6 @@
 // The help window: contents, index, search and back/forward lead to the chapters.
-#include "guide/Guide.h"
 #include "guide/HelpWindow.h"
+#include "guide/Guide.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -24,7 +24,9 @@ for f in usr/share/applications/velmora.desktop \
     usr/share/mime/packages/velmora.xml \
     usr/share/metainfo/pl.velmora.velmora.metainfo.xml \
     usr/share/man/man1/velmora.1.gz usr/share/man/man1/velmora-cli.1.gz \
-    usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.gz; do
+    usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.gz \
+    usr/share/doc/velmora/podrecznik-velmora.pdf \
+    usr/share/doc/velmora/examples/skrzyzowanie.prg; do
     [ -f "$root/$f" ] || fail "$f missing"
 done
 for glob in '*.prg' '*.vlp'; do
@@ -53,6 +55,11 @@ for p in gcc-arm-linux-gnueabi libc6-dev-armel-cross libqt6core6 libqt6widgets6;
 done
 
 cli="$root/usr/bin/velmora-cli"
+# The installed manual names every command the installed program has.
+for c in $("$cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\)\( .*\)\{0,1\}$/\1/p'); do
+    zcat "$root/usr/share/man/man1/velmora-cli.1.gz" | grep -q "^\.B $(sed 's/-/\\\\-/g' <<< "$c")\b" \
+        || fail "velmora-cli(1) lacks the command $c"
+done
 work="$root/praca z odstępem"
 mkdir -p "$work"
 "$cli" new "$work/nowy.prg" || fail "velmora-cli new"

@@ -32,9 +32,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QString>("added");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("into an empty list") << QStringList{} << "/p/a.prg" << QStringList{"/p/a.prg"};
-        QTest::newRow("newest first") << QStringList{"/p/a.prg"} << "/p/b.prg"
-                                      << QStringList{"/p/b.prg", "/p/a.prg"};
+        QTest::newRow("into an empty list")
+            << QStringList{} << "/p/a.prg" << QStringList{"/p/a.prg"};
+        QTest::newRow("newest first")
+            << QStringList{"/p/a.prg"} << "/p/b.prg" << QStringList{"/p/b.prg", "/p/a.prg"};
         QTest::newRow("again moves to the top")
             << QStringList{"/p/a.prg", "/p/b.prg", "/p/c.prg"} << "/p/c.prg"
             << QStringList{"/p/c.prg", "/p/a.prg", "/p/b.prg"};
@@ -67,8 +68,7 @@ private Q_SLOTS:
     {
         const QString file = fDir.filePath(QStringLiteral("ostatni.prg"));
         QFile::remove(file);
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BINARY_DIR "/examples/skrzyzowanie.prg"),
-                            file));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BINARY_DIR "/examples/skrzyzowanie.prg"), file));
         Tm window;
         // The identification an interactive open shows is not what is tested here.
         window.Session().ShowIdentification = nullptr;
@@ -95,9 +95,8 @@ private Q_SLOTS:
         QTest::newRow("upper-case extension")
             << QList<QUrl>{QUrl::fromLocalFile("/p/A.PRG")} << "/p/A.PRG";
         QTest::newRow("not a project") << QList<QUrl>{QUrl::fromLocalFile("/p/a.txt")} << "";
-        QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile("/p/a.prg"),
-                                                  QUrl::fromLocalFile("/p/b.prg")}
-                                   << "";
+        QTest::newRow("two files")
+            << QList<QUrl>{QUrl::fromLocalFile("/p/a.prg"), QUrl::fromLocalFile("/p/b.prg")} << "";
         QTest::newRow("not local") << QList<QUrl>{QUrl("https://velmora.pl/a.prg")} << "";
         QTest::newRow("no files") << QList<QUrl>{} << "";
     }
@@ -114,8 +113,7 @@ private Q_SLOTS:
     {
         const QString file = fDir.filePath(QStringLiteral("upuszczony.prg"));
         QFile::remove(file);
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BINARY_DIR "/examples/skrzyzowanie.prg"),
-                            file));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BINARY_DIR "/examples/skrzyzowanie.prg"), file));
         Tm window;
         window.Session().ShowIdentification = nullptr;
         window.show();

@@ -211,11 +211,10 @@ void HelpKeysTest::chaptersNameExistingWindows()
     for (const TGuideChapter &c : GuideChapters()) {
         for (const QString &window : c.Windows) {
             // The main window's caption carries the version and file after this text.
-            const bool seen = std::any_of(seenCaptions().begin(), seenCaptions().end(),
-                                          [&](const QString &caption) {
-                                              return caption == window ||
-                                                     caption.startsWith(window + QLatin1Char(' '));
-                                          });
+            const bool seen = std::any_of(
+                seenCaptions().begin(), seenCaptions().end(), [&](const QString &caption) {
+                    return caption == window || caption.startsWith(window + QLatin1Char(' '));
+                });
             if (!seen)
                 QFAIL(qPrintable(QStringLiteral("chapter \"%1\" names the window \"%2\", which "
                                                 "the program does not have")

@@ -3,8 +3,8 @@
 #include "editing/usercode/CodeEditorFrame.h"
 #include "editing/usercode/NotationHelpDialog.h"
 #include "editing/usercode/NotationWords.h"
-#include "guide/HelpWindow.h"
 #include "generation/Precompiler.h"
+#include "guide/HelpWindow.h"
 #include "model/Error.h"
 #include "model/Questions.h"
 
