@@ -12,9 +12,10 @@ mkdir -p "$out"
 # The programs print Polish texts; the pages' header needs no locale of the machine.
 export LC_ALL=C.UTF-8
 
-# Plain text as roff: backslashes and hyphens escaped, no line taken for a request.
+# Plain text as roff: backslashes and hyphens escaped, no line taken for a request, and a
+# possible break after each comma of a list written without spaces.
 roff() {
-    sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"
+    sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^\\([.']\\)/\\\\\\&\\1/" -e 's/,\([^ ]\)/,\\:\1/g'
 }
 
 # The page's text with every character outside ASCII as a groff escape, compressed.
@@ -30,6 +31,9 @@ commands=$("$cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\)\( .*\)\{0,1\}$/\1/p'
 
 {
     echo ".TH VELMORA\\-CLI 1 \"\" \"velmora $version\" \"Velmora\""
+    # Polish text: no English hyphenation, and long synopses are left ragged, not stretched.
+    echo ".nh"
+    echo ".ad l"
     echo ".SH NAME"
     echo "velmora\\-cli \\- operacje programu Velmora bez okna, dla skrypt\\[u00F3]w i CI"
     echo ".SH SYNOPSIS"
@@ -44,7 +48,10 @@ commands=$("$cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\)\( .*\)\{0,1\}$/\1/p'
     echo ".I POLECENIE"
     echo ".B \\-\\-help"
     echo ".SH DESCRIPTION"
-    "$cli" --help | sed -n '1p' | roff
+    echo "Operacje programu"
+    echo ".BR velmora (1)"
+    echo "bez okna: projekty, program C sterownika, kompilacja, paczka, \\[u0142]adowanie, podgl\\[u0105]d"
+    echo "sterownika, import SCATS, dokumentacja i podr\\[u0119]cznik. Polecenia i ich opcje:"
     echo ".SH COMMANDS"
     for c in $commands; do
         help=$("$cli" help "$c")
@@ -73,6 +80,8 @@ finish velmora-cli
 
 {
     echo ".TH VELMORA 1 \"\" \"velmora $version\" \"Velmora\""
+    echo ".nh"
+    echo ".ad l"
     echo ".SH NAME"
     echo "velmora \\- generator oprogramowania sterownika sygnalizacji \\[u015B]wietlnej"
     echo ".SH SYNOPSIS"

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+// Outside any namespace: the macro declares the resource's initialiser where it stands.
+static void initGuideResources()
+{
+    Q_INIT_RESOURCE(guide);
+}
+
 namespace {
 
 // The chapters in reading order; each is text/<id>.md.
@@ -75,7 +81,7 @@ QStringList commentList(const QString &text, const QString &name)
 
 QString readChapter(const QString &id)
 {
-    Q_INIT_RESOURCE(guide);
+    initGuideResources();
     QFile file(Prefix + id + QStringLiteral(".md"));
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -34,7 +34,7 @@ struct TCommand
     // needs no display.
     bool gui = false;
     // What the exit codes mean for this command, when more than the common three above.
-    QString exitCodes;
+    QString exitCodes = {};
 };
 
 // The exit codes every command shares, as "help COMMAND" and the manual page state them.
