@@ -34,11 +34,12 @@ if command -v openbox >/dev/null; then
 fi
 
 # A copy of the example in a folder of its own, and settings kept away from the user's.
-cp "$example" "${example%.prg}.svg" "$work/"
+mkdir -p "$work/projekty"
+cp "$example" "${example%.prg}.svg" "$work/projekty/"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LANG=pl_PL.UTF-8
 mkdir -p "$HOME"
 export QT_QPA_PLATFORM=xcb
-"$velmora" "$work/skrzyzowanie.prg" >/dev/null 2>&1 &
+"$velmora" "$work/projekty/skrzyzowanie.prg" >/dev/null 2>&1 &
 pids+=($!)
 
 main=""
@@ -69,13 +70,29 @@ step() {
     sleep 0.5
     for _ in $(seq 0 "$n"); do xdotool key Down; done
     xdotool key Return
-    sleep 2.5
-    local window
-    window=$(xdotool getactivewindow)
-    [ "$window" != "$main" ] || { echo "step $n opened no window" >&2; exit 1; }
+    # The window that takes the focus, once it has been painted.
+    local window=""
+    for _ in $(seq 40); do
+        sleep 0.3
+        window=$(xdotool getactivewindow 2>/dev/null || true)
+        [ -n "$window" ] && [ "$window" != "$main" ] && break
+        window=""
+    done
+    [ -n "$window" ] || { echo "step $n opened no window" >&2; exit 1; }
+    sleep 1.5
     capture "$window" "$name"
-    xdotool key --window "$window" Escape
-    sleep 1
+    xdotool key Escape
+    # Back in the main window before the next step; a window that asks before it closes
+    # ("Anulować wprowadzone zmiany ?") is answered with its default, "Tak".
+    local active
+    for _ in $(seq 40); do
+        sleep 0.3
+        active=$(xdotool getactivewindow 2>/dev/null || true)
+        [ "$active" = "$main" ] && break
+        if [ "$(xdotool getwindowname "$active" 2>/dev/null)" = "Velmora" ]; then
+            xdotool key Return
+        fi
+    done
 }
 
 capture "$main" okno-glowne

@@ -3,7 +3,13 @@
 #include <QCollator>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 
 #include <algorithm>
 
@@ -201,4 +207,30 @@ QStringList GuideMappedClasses()
     for (const auto &row : WindowChapters)
         names << QLatin1String(row.className);
     return names;
+}
+
+void FitGuidePictures(QTextDocument &document, qreal maxWidth)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            if (!format.isValid())
+                continue;
+            // Loaded by the document's own loader: the bytes of the file, or an image.
+            const QVariant data =
+                document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+            const QImage image = data.typeId() == QMetaType::QByteArray
+                                     ? QImage::fromData(data.toByteArray())
+                                     : data.value<QImage>();
+            if (image.isNull() || image.width() <= maxWidth)
+                continue;
+            format.setWidth(maxWidth);
+            format.setHeight(maxWidth * image.height() / image.width());
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
 }

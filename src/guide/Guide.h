@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QTextDocument;
+
 struct TGuideChapter
 {
     QString Id;    // the text's file name without ".md": "detektory"
@@ -54,6 +56,10 @@ QList<TGuideSearchHit> SearchGuide(const QString &query);
 QString GuideChapterForClasses(const QStringList &classNames);
 // Every class name the table knows, for the tests that walk the windows.
 QStringList GuideMappedClasses();
+
+// Scales the document's pictures down to at most maxWidth (their height in proportion); the
+// screenshots are wider than a reading column or a page.
+void FitGuidePictures(QTextDocument &document, qreal maxWidth);
 
 // The chapter opened by the main menu's "Pomoc": the first one.
 inline const char *const GuideContentsChapter = "pierwsze-kroki";

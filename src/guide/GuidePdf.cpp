@@ -30,6 +30,8 @@ void WriteGuidePdf(const QString &path)
         first = false;
         cursor.insertMarkdown(GuideChapterText(c.Id));
     }
+    // The width of the text on an A4 page with these margins, in the document's units.
+    FitGuidePictures(document, 600);
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -170,7 +170,7 @@ void THelpWindow::ShowChapter(const QString &id)
 
 QString THelpWindow::Chapter() const
 {
-    return GuideChapterIdOfUrl(fBrowser->source());
+    return GuideChapterIdOfUrl(fUrl);
 }
 
 void THelpWindow::AddIndexPage(QWidget *page, const QString &title)
@@ -211,8 +211,11 @@ void THelpWindow::filterIndex(const QString &text)
     }
 }
 
-void THelpWindow::sourceChanged()
+void THelpWindow::sourceChanged(const QUrl &url)
 {
+    FitGuidePictures(*fBrowser->document(), 640);
+    // A link between chapters is relative to the chapter it was in.
+    fUrl = fUrl.resolved(url);
     const QString id = Chapter();
     for (int i = 0; i < fContents->count(); ++i) {
         if (fContents->item(i)->data(ChapterRole).toString() == id) {

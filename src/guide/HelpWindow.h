@@ -3,6 +3,7 @@
 // pressed in (Guide.h holds which chapter that is).
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 
 class QLineEdit;
@@ -38,7 +39,7 @@ public:
 
 private:
     void filterIndex(const QString &text);
-    void sourceChanged();
+    void sourceChanged(const QUrl &url);
 
     QTabWidget *fPages;
     QListWidget *fContents;
@@ -49,6 +50,7 @@ private:
     QTextBrowser *fBrowser;
     QPushButton *fBack;
     QPushButton *fForward;
+    QUrl fUrl; // the chapter shown, resolved (the browser keeps a link's relative form)
 };
 
 // Opens the guide at a chapter, over the window `from` (a window of a modal dialog as well: the

@@ -34,8 +34,8 @@ private Q_SLOTS:
 
     void linksAndPicturesExist()
     {
-        static const QRegularExpression link(QStringLiteral("\\]\\(([^)#]+)\\)"));
-        static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+        static const QRegularExpression link(QStringLiteral("(?<!!)\\[[^\\]]*\\]\\(([^)#]+)\\)"));
+        static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)"));
         for (const TGuideChapter &c : GuideChapters()) {
             const QString text = GuideChapterText(c.Id);
             for (const QRegularExpressionMatch &m : link.globalMatch(text)) {

@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextImageFormat>
 
 class HelpWindowTest : public QObject
 {
@@ -20,6 +22,7 @@ private Q_SLOTS:
         window.ShowChapter(QStringLiteral("detektory"));
         QCOMPARE(window.Chapter(), QStringLiteral("detektory"));
         QVERIFY(window.Browser()->toPlainText().contains(QStringLiteral("Detektory obce")));
+        QVERIFY(window.Contents()->currentItem());
         QCOMPARE(window.Contents()->currentItem()->text(),
                  FindGuideChapter(QStringLiteral("detektory"))->Title);
         // An unknown chapter shows the first one rather than nothing.
@@ -60,7 +63,7 @@ private Q_SLOTS:
         window.SearchEdit()->setText(QStringLiteral("Sprawdź funkcję"));
         window.Search();
         QVERIFY(window.SearchResults()->count() > 0);
-        emit window.SearchResults()->itemActivated(window.SearchResults()->item(0));
+        Q_EMIT window.SearchResults()->itemActivated(window.SearchResults()->item(0));
         QVERIFY(!window.Chapter().isEmpty());
         QVERIFY(window.Browser()->textCursor().hasSelection());
 
@@ -88,6 +91,18 @@ private Q_SLOTS:
         const QVariant image = window.Browser()->document()->resource(
             QTextDocument::ImageResource, QUrl(QStringLiteral("images/okno-glowne.png")));
         QVERIFY(image.isValid());
+        // The chapter shows it, narrowed to the reading column.
+        int pictures = 0;
+        for (QTextBlock b = window.Browser()->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                if (f.isValid()) {
+                    ++pictures;
+                    QVERIFY(f.width() > 0 && f.width() <= 640);
+                }
+            }
+        }
+        QCOMPARE(pictures, 2);
     }
 };
 
