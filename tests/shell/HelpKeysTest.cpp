@@ -42,6 +42,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include <functional>
