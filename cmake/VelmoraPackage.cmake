@@ -11,9 +11,9 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "engineering tool for the signal controller of an intersection")
-# The extended description in lines Debian's tools show unwrapped (at most 80 characters).
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
+# The extended description in lines Debian's tools show unwrapped (at most 80 characters);
+# CPack puts the summary above it.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Defines the controller project of one road intersection (equipment, signal\n"
     "groups, detectors, intergreen times, signal programs, schedule, user logic),\n"
     "generates the controller's C program, compiles it with the ARM\n"

@@ -35,7 +35,7 @@ for glob in '*.prg' '*.vlp'; do
 done
 
 # Debian's checker: any error or warning fails (informational tags do not).
-lintian_out=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 if grep -E '^[EW]: ' <<< "$lintian_out"; then
     fail "lintian reports errors or warnings"
 fi
