@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,7 +32,7 @@ QString text(const QJsonObject &o, const char *key)
 } // namespace
 
 TConfirmWindow::TConfirmWindow(const QJsonObject &desc, const QJsonObject &remoteDesc,
-                               QWidget *parent)
+                               QWidget *parent, const TSentChanges *changes)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Potwierdź ładowanie programu"));
@@ -71,7 +72,40 @@ TConfirmWindow::TConfirmWindow(const QJsonObject &desc, const QJsonObject &remot
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    if (changes && changes->fKept) {
+        fChangesLabel = new QLabel(changes->Summary());
+        fChangesLabel->setTextFormat(Qt::PlainText);
+        fChangesLabel->setWordWrap(true);
+        fChangesButton = new QPushButton(QStringLiteral("Zmiany od ostatniego wysłania"));
+        fChangesButton->setEnabled(!changes->fDifferences.empty());
+        connect(fChangesButton, &QPushButton::clicked, this,
+                [this, differences = changes->fDifferences] { ShowChanges(differences, this); });
+        auto *row = new QHBoxLayout;
+        row->addWidget(fChangesLabel, 1);
+        row->addWidget(fChangesButton);
+        layout->addLayout(row);
+    }
     layout->addWidget(buttons);
+}
+
+void TConfirmWindow::ShowChanges(const std::vector<TProjectDifference> &differences,
+                                 QWidget *parent)
+{
+    QDialog window(parent);
+    window.setWindowTitle(QStringLiteral("Zmiany od ostatniego wysłania"));
+    auto *list = new QListWidget;
+    list->setObjectName(QStringLiteral("changes"));
+    for (const TProjectDifference &d : differences)
+        list->addItem(d.Line());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Zamknij"));
+    connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    window.resize(window.fontMetrics().averageCharWidth() * 100,
+                  window.fontMetrics().height() * 24);
+    window.exec();
 }
 
 QString TConfirmWindow::loadedText(int r) const

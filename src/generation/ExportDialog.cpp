@@ -58,6 +58,7 @@ TfExpProgram::TfExpProgram(std::function<QString()> compile,
         setEnabled(false);
         const auto enable = qScopeGuard([this] { setEnabled(true); });
         TSendingWindow window(p, fCompile, fWritePackage, this);
+        window.fChanges = fChanges;
         // The sending window is a child: it stays usable while its parent is disabled.
         window.setEnabled(true);
         return window.exec();

@@ -3,6 +3,7 @@
 // start and load options, "Zmień TMZ" and "DEBUG" return to the values of the last "Eksportuj".
 #pragma once
 
+#include "generation/SentPackage.h"
 #include "generation/Upload.h"
 
 #include <QDialog>
@@ -34,6 +35,8 @@ public:
 
     // Opens the sending window; how, is replaceable for tests.
     std::function<int(const TUploadParameters &)> fSend;
+    // The changes since the last upload, shown with the loaded program (none when unset).
+    std::function<TSentChanges()> fChanges;
 
     QLineEdit *addressEdit() const { return fAddress; }
     QLineEdit *loginEdit() const { return fLogin; }

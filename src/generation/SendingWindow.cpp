@@ -73,7 +73,8 @@ TSendingWindow::TSendingWindow(TUploadParameters parameters, std::function<QStri
 {
     setWindowTitle(QStringLiteral("Wysyłanie programu..."));
     fConfirm = [this](const QJsonObject &desc, const QJsonObject &remoteDesc) {
-        TConfirmWindow window(desc, remoteDesc, this);
+        const TSentChanges changes = fChanges ? fChanges() : TSentChanges();
+        TConfirmWindow window(desc, remoteDesc, this, &changes);
         return window.exec() == QDialog::Accepted;
     };
     fStatus = new QLabel;

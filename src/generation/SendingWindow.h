@@ -3,6 +3,7 @@
 // every status, question and the confirmation window to the GUI thread and waits for them.
 #pragma once
 
+#include "generation/SentPackage.h"
 #include "generation/Upload.h"
 
 #include <QDialog>
@@ -26,6 +27,8 @@ public:
 
     // How the loaded program is shown for confirmation; by default the confirmation window.
     std::function<bool(const QJsonObject &desc, const QJsonObject &remoteDesc)> fConfirm;
+    // The changes since the last upload, which the confirmation window shows (none when unset).
+    std::function<TSentChanges()> fChanges;
 
     // Longest silence from the controller before a request fails.
     void setRequestTimeout(int milliseconds) { fTimeoutMs = milliseconds; }

@@ -8,12 +8,16 @@
 #include "editing/groups/IntergreenMatrixWindow.h"
 #include "editing/programs/ProgramListWindow.h"
 #include "editing/usercode/ProgrammingWindow.h"
+#include "files/ProjectDiff.h"
+#include "files/ProjectJson.h"
 #include "generation/Compiler.h"
 #include "generation/CompilerErrorsWindow.h"
 #include "generation/ExportDialog.h"
 #include "generation/Package.h"
 #include "generation/PackageCommand.h"
+#include "generation/PackageProject.h"
 #include "generation/Precompiler.h"
+#include "generation/SentPackage.h"
 #include "guide/Guide.h"
 #include "guide/HelpWindow.h"
 #include "import/SCATSImportDialog.h"
@@ -33,6 +37,7 @@
 #include "settings/PrintSettings.h"
 #include "settings/Settings.h"
 #include "shell/AboutDialog.h"
+#include "shell/CompareWindow.h"
 #include "shell/IdProjektuDialog.h"
 #include "shell/KonfiguracjaDialog.h"
 #include "shell/ProjectDrop.h"
@@ -143,7 +148,12 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
             AddRecentProject(fLastRecent);
         }
     });
-    AcceptProjectDrops(this, [this](const QString &file) { fSession.OtworzPlik(file, true); });
+    AcceptProjectDrops(this, [this](const QString &file) {
+        if (file.endsWith(QLatin1String(".vlp"), Qt::CaseInsensitive))
+            fSession.OtworzPaczke(file, true);
+        else
+            fSession.OtworzPlik(file, true);
+    });
     connect(&fSession, &TProjectSession::projectReplaced, this, [this] {
         // Only this run's own copy goes: a copy restored at start stays until it is saved.
         fAutoSave.Discard();
@@ -250,10 +260,13 @@ void Tm::createCommands()
             Questions().error(ErrorMessage(e));
         }
     });
-    // These two have no action in this program; they stay visible but disabled.
-    addCommand(QStringLiteral("impZPaczki"), QStringLiteral("Ze sterownika"), false);
+    a = addCommand(QStringLiteral("impZPaczki"), QStringLiteral("Ze sterownika"));
+    connect(a, &QAction::triggered, this, [this] { fSession.OtworzZPaczki(); });
+    // This one has no action in this program; it stays visible but disabled.
     addCommand(QStringLiteral("ExportToSimulationFile"), QStringLiteral("Do pliku symulacji"),
                false);
+    a = addCommand(QStringLiteral("PorownajZPlikiem"), QStringLiteral("&Porównaj z plikiem..."));
+    connect(a, &QAction::triggered, this, &Tm::porownajZPlikiem);
     a = addCommand(QStringLiteral("SCATSImportAction"), QStringLiteral("Z pliku XML201"));
     connect(a, &QAction::triggered, this, [this] {
         SCATSImportCommand(this, GetCurrentProject());
@@ -328,6 +341,8 @@ void Tm::createMenus()
     for (const char *name : {"NowyProjekt", "OtworzProjekt", "ZapiszProjekt", "ZapiszJako"})
         file->addAction(Command(QLatin1String(name)));
     addRecentMenu(file);
+    file->addSeparator();
+    file->addAction(Command(QStringLiteral("PorownajZPlikiem")));
     file->addSeparator();
     file->addAction(Command(QStringLiteral("UstStrony")));
     file->addAction(Command(QStringLiteral("PodgladWydruku")));
@@ -566,13 +581,50 @@ void Tm::eksportDoSterownika()
         const auto compile = [] {
             return KompilacjaDoPaczki(CompilerSetup(), GetCurrentProject());
         };
-        const auto writePackage = [](QIODevice &out) {
-            TVLMPackage::WriteToStream(out, PackageSourceFromProject(CompilerSetup().KatalogTemp));
-        };
+        // The package sent is kept beside the project once the controller keeps the program;
+        // the next upload counts the changes against it.
+        const auto writePackage = CopyingPackageWriter(
+            [](QIODevice &out) {
+                TVLMPackage::WriteToStream(out,
+                                           PackageSourceFromProject(CompilerSetup().KatalogTemp));
+            },
+            fSentPackage);
         fExport = new TfExpProgram(compile, writePackage, this);
+        fExport->fChanges = [this] { return ChangesSinceSent(fSession.FileName(), *fSentPackage); };
     }
+    fSentPackage->clear();
     fExport->prepare();
-    fExport->exec();
+    if (fExport->exec() != QDialog::Accepted)
+        return;
+    try {
+        KeepSentPackage(fSession.FileName(), *fSentPackage);
+    } catch (const std::exception &e) {
+        Questions().warning(ErrorMessage(e));
+    }
+}
+
+void Tm::porownajZPlikiem()
+{
+    const QString other = FileChooser().openCompareFile(fSession.FileName());
+    if (other.isEmpty())
+        return;
+    // What is in the file is the old state, the open project with its edits the new one.
+    const TCompareWindow::TCompute compute = [other] {
+        return CompareProjectDocuments(ProjectDocumentOfFile(other),
+                                       SerializeProject(GetCurrentProject()));
+    };
+    try {
+        ProjectDocumentOfFile(other);
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e));
+        return;
+    }
+    TCompareWindow window(other, compute, this);
+    connect(&window, &TCompareWindow::editRequested, this, [this, &window](int step) {
+        RunStep(step);
+        window.Refresh();
+    });
+    window.exec();
 }
 
 void Tm::applySettings()

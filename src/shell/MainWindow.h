@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "shell/AutoSave.h"
 #include "shell/ProjectSession.h"
@@ -69,6 +70,8 @@ private:
     void kompilacjaProjektu();
     void eksportDoPliku();
     void eksportDoSterownika();
+    // "Porównaj z plikiem...".
+    void porownajZPlikiem();
     // Opens the live window of that command, or closes it when it is open.
     void toggleLiveWindow(const QString &command);
     void DebugWindowDestroyed(const QString &command);
@@ -78,6 +81,8 @@ private:
     TNetConsole2 *fConsole;
     TfKonfig *fKonfig = nullptr;
     TfExpProgram *fExport = nullptr; // lives for the run: login and password keep their text
+    // The package of the upload in progress, kept beside the project when it is loaded.
+    std::shared_ptr<QByteArray> fSentPackage = std::make_shared<QByteArray>();
     QHash<QString, QAction *> fCommands;
     QList<QAction *> fStepActions;
     QToolBar *fToolBar = nullptr;

@@ -108,3 +108,18 @@ QString TProjectFileDialogs::saveProjectFile(const QString &current)
     return withExtension(QFileDialog::getSaveFileName(
         dialogParent(), QStringLiteral("Zapisz projekt jako"), current, ProjectFilter));
 }
+
+QString TProjectFileDialogs::openPackageFile(const QString &current)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), QStringLiteral("Ze sterownika"),
+                                        QFileInfo(current).path(),
+                                        QStringLiteral("Paczki programu (*.vlp)"));
+}
+
+QString TProjectFileDialogs::openCompareFile(const QString &current)
+{
+    return QFileDialog::getOpenFileName(
+        dialogParent(), QStringLiteral("Porównaj z plikiem"), current,
+        QStringLiteral("Projekty i paczki programu (*.prg *.vlp);;Pliki projektów (*.prg);;"
+                       "Paczki programu (*.vlp)"));
+}

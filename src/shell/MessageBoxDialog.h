@@ -21,6 +21,8 @@ class TProjectFileDialogs final : public TFileChooser
 public:
     QString openProjectFile(const QString &current) override;
     QString saveProjectFile(const QString &current) override;
+    QString openPackageFile(const QString &current) override;
+    QString openCompareFile(const QString &current) override;
 };
 
 // The messages' texts keep the tool's "\r" and "\r\n" line breaks; a message box wants "\n".

@@ -57,7 +57,10 @@ QString DroppedProjectFile(const QMimeData *data)
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return {};
     const QString path = urls.first().toLocalFile();
-    return path.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive) ? path : QString();
+    return path.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive) ||
+                   path.endsWith(QLatin1String(".vlp"), Qt::CaseInsensitive)
+               ? path
+               : QString();
 }
 
 void AcceptProjectDrops(QWidget *window, std::function<void(const QString &)> open)

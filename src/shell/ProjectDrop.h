@@ -1,4 +1,5 @@
-// A project file dropped on the main window opens as "Otwórz projekt ..." opens it.
+// A project file dropped on the main window opens as "Otwórz projekt ..." opens it, a program
+// package as "Ze sterownika" opens it.
 #pragma once
 
 #include <QString>
@@ -8,7 +9,7 @@
 class QMimeData;
 class QWidget;
 
-// The project file a drop carries: one local file ending in ".prg"; empty otherwise.
+// The file a drop carries: one local file ending in ".prg" or ".vlp"; empty otherwise.
 QString DroppedProjectFile(const QMimeData *data);
 
 // Makes the window accept such drops and hand the file to open.

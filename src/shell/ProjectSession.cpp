@@ -1,6 +1,7 @@
 #include "shell/ProjectSession.h"
 
 #include "files/ProjectFile.h"
+#include "generation/PackageProject.h"
 #include "model/Error.h"
 #include "model/ErrorMessage.h"
 #include "model/Project.h"
@@ -8,6 +9,7 @@
 #include "model/Tables.h"
 #include "shell/StartUp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,6 +69,7 @@ void TProjectSession::refreshCaption()
 void TProjectSession::SetFileName(const QString &fileName)
 {
     fFileName = fileName;
+    fSuggestedName.clear();
     // The tables keep the 8-bit form for the code that reads them; the session keeps the real
     // name, which may hold characters the 8-bit form lacks.
     PlikProjektu = TextToAnsi(fileName);
@@ -145,7 +148,56 @@ bool TProjectSession::OtworzPlik(const QString &fileName, bool interactive)
 
 bool TProjectSession::OtworzPrzyStarcie(const QString &fileName)
 {
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && IsPackageData(file.read(4)))
+        return OtworzPaczke(fileName, false);
     return OtworzPlik(fileName, false);
+}
+
+bool TProjectSession::OtworzZPaczki()
+{
+    const QString fileName = FileChooser().openPackageFile(fFileName);
+    if (fileName.isEmpty())
+        return false;
+    return OtworzPaczke(fileName, true);
+}
+
+bool TProjectSession::OtworzPaczke(const QString &packageFile, bool interactive)
+{
+    // Checked before anything is asked or replaced: a damaged package changes nothing.
+    TPackageProject package;
+    try {
+        QFile file(packageFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw TError(QStringLiteral("Nie można otworzyć pliku %1: %2")
+                             .arg(QDir::toNativeSeparators(packageFile), file.errorString()));
+        package = ReadPackageProject(file.readAll());
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e));
+        return false;
+    }
+    if (interactive && !NowyProjekt())
+        return false;
+    const TPackageDescription &d = package.fDescription;
+    Questions().information(QStringLiteral("Paczka programu: %1\r\nMiasto: %2\r\nObiekt: %3\r\n"
+                                           "Wersja programu: %4\r\nData programu: %5")
+                                .arg(QDir::toNativeSeparators(packageFile), d.fMiasto, d.fObiekt,
+                                     d.fWersjaProgramu, d.fDataProgramu));
+    resetToNewProject();
+    try {
+        OdczytProjektuZDanych(package.fProjectFile, GetCurrentProject());
+    } catch (const std::exception &e) {
+        Questions().error(ErrorMessage(e));
+        resetToNewProject();
+        return false;
+    }
+    // Unsaved: the package is no project file to save over, but its name is the natural one.
+    const QFileInfo info(packageFile);
+    fSuggestedName = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".prg"));
+    fKreator.MenuStart(false);
+    SetZmiana(true);
+    Q_EMIT projectReplaced();
+    return true;
 }
 
 bool TProjectSession::Przywroc(const QString &recoveryFile, const QString &projectFile)
@@ -187,7 +239,8 @@ bool TProjectSession::ZapiszProjekt()
 
 bool TProjectSession::ZapiszJako()
 {
-    QString fileName = FileChooser().saveProjectFile(fFileName);
+    QString fileName =
+        FileChooser().saveProjectFile(fFileName.isEmpty() ? fSuggestedName : fFileName);
     if (fileName.isEmpty())
         return false;
     fileName = QFileInfo(fileName).absoluteFilePath();

@@ -19,6 +19,10 @@ public:
     virtual ~TFileChooser() = default;
     virtual QString openProjectFile(const QString &current) = 0;
     virtual QString saveProjectFile(const QString &current) = 0;
+    // A program package to read back ("Ze sterownika"), and a project file or package to
+    // compare the open project with; a chooser without them cancels.
+    virtual QString openPackageFile(const QString &) { return {}; }
+    virtual QString openCompareFile(const QString &) { return {}; }
 };
 
 // The current chooser (before one is installed every dialog is "cancelled").
@@ -53,8 +57,17 @@ public:
     // Opens fileName after the New-project question; interactive adds the identification.
     bool OtworzPlik(const QString &fileName, bool interactive);
     // The command-line open: no question and no identification; a file that fails to load
-    // leaves an unsaved new project.
+    // leaves an unsaved new project. A program package opens as OtworzPaczke does.
     bool OtworzPrzyStarcie(const QString &fileName);
+    // "Ze sterownika": asks for a program package, then opens it (OtworzPaczke).
+    bool OtworzZPaczki();
+    // Opens the project inside a program package: the package is checked first (a damaged one
+    // is refused naming the member), its description is shown, and its project becomes an
+    // unsaved, changed project whose save proposes the package's name with ".prg".
+    // interactive asks the New-project question first.
+    bool OtworzPaczke(const QString &packageFile, bool interactive);
+    // The name Save as proposes for an unsaved project (empty: none).
+    const QString &SuggestedName() const { return fSuggestedName; }
     bool ZapiszProjekt();
     bool ZapiszJako();
     // Whether the main window may close (asks about unsaved changes).
@@ -83,5 +96,6 @@ private:
     void refreshCaption();
 
     QString fFileName;
+    QString fSuggestedName;
     TKreator fKreator;
 };

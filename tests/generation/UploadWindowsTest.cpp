@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +121,54 @@ private Q_SLOTS:
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
         QCOMPARE(shown, 3);
+    }
+
+    // With a package kept at an earlier upload, the count of changes and the button listing
+    // them; without one, neither.
+    void confirmWindowShowsChangesSinceLastUpload_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("nothing kept") << false << 0 << QString();
+        QTest::newRow("no change") << true << 0 << "Zmiany od ostatniego wysłania: 0";
+        QTest::newRow("two changes") << true << 2 << "Zmiany od ostatniego wysłania: 2";
+    }
+    void confirmWindowShowsChangesSinceLastUpload()
+    {
+        QFETCH(bool, kept);
+        QFETCH(int, changes);
+        QFETCH(QString, summary);
+        TSentChanges sent;
+        sent.fKept = kept;
+        for (int i = 0; i < changes; ++i) {
+            TProjectDifference d;
+            d.SectionLabel = QStringLiteral("Grupy");
+            d.Detail = QStringLiteral("K%1 [%1]: Nazwa: \"a\" -> \"b\"").arg(i + 1);
+            sent.fDifferences.push_back(d);
+        }
+        TConfirmWindow window({}, {}, nullptr, &sent);
+        QCOMPARE(window.changesLabel() != nullptr, kept);
+        QCOMPARE(window.changesButton() != nullptr, kept);
+        if (!kept)
+            return;
+        QCOMPARE(window.changesLabel()->text(), summary);
+        QCOMPARE(window.changesButton()->text(), QStringLiteral("Zmiany od ostatniego wysłania"));
+        QCOMPARE(window.changesButton()->isEnabled(), changes > 0);
+        if (changes == 0)
+            return;
+        QStringList listed;
+        QTimer::singleShot(0, [&listed] {
+            QWidget *list = QApplication::activeModalWidget();
+            for (QListWidget *w : list->findChildren<QListWidget *>()) {
+                for (int i = 0; i < w->count(); ++i)
+                    listed << w->item(i)->text();
+            }
+            list->close();
+        });
+        window.changesButton()->click();
+        QCOMPARE(listed, (QStringList{QStringLiteral("Grupy: K1 [1]: Nazwa: \"a\" -> \"b\""),
+                                      QStringLiteral("Grupy: K2 [2]: Nazwa: \"a\" -> \"b\"")}));
     }
 
     void cancelInConfirmationDiscardsTheProgram()

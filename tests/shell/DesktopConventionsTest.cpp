@@ -94,6 +94,8 @@ private Q_SLOTS:
         QTest::newRow("a project") << QList<QUrl>{QUrl::fromLocalFile("/p/a.prg")} << "/p/a.prg";
         QTest::newRow("upper-case extension")
             << QList<QUrl>{QUrl::fromLocalFile("/p/A.PRG")} << "/p/A.PRG";
+        QTest::newRow("a program package")
+            << QList<QUrl>{QUrl::fromLocalFile("/p/a.vlp")} << "/p/a.vlp";
         QTest::newRow("not a project") << QList<QUrl>{QUrl::fromLocalFile("/p/a.txt")} << "";
         QTest::newRow("two files")
             << QList<QUrl>{QUrl::fromLocalFile("/p/a.prg"), QUrl::fromLocalFile("/p/b.prg")} << "";

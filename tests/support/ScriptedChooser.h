@@ -1,5 +1,6 @@
 // The file dialogs of the project's lifecycle answered from the same script as the questions:
-// open and save return the prepared names in turn.
+// the open dialogs (project, package, file to compare with) and save return the prepared names
+// in turn; what save proposed is recorded.
 #pragma once
 
 #include "shell/ProjectSession.h"
@@ -17,10 +18,13 @@ public:
     {
         return fScript.openNames.isEmpty() ? QString() : fScript.openNames.takeFirst();
     }
-    QString saveProjectFile(const QString &) override
+    QString saveProjectFile(const QString &current) override
     {
+        fScript.saveProposals.append(current);
         return fScript.saveNames.isEmpty() ? QString() : fScript.saveNames.takeFirst();
     }
+    QString openPackageFile(const QString &current) override { return openProjectFile(current); }
+    QString openCompareFile(const QString &current) override { return openProjectFile(current); }
 
 private:
     TScript &fScript;

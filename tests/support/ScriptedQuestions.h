@@ -21,6 +21,7 @@ struct TScript
     QStringList errors;
     QStringList openNames; // taken front first; "" (the dialog cancelled) once they run out
     QStringList saveNames;
+    QStringList saveProposals; // the names the save dialog was opened with
 };
 
 class TScriptedQuestions final : public TQuestions

@@ -6,6 +6,7 @@
 #include "generation/Compiler.h"
 #include "generation/Package.h"
 #include "generation/PackageCommand.h"
+#include "generation/SentPackage.h"
 #include "generation/Upload.h"
 #include "model/AnsiText.h"
 #include "model/Error.h"
@@ -140,7 +141,10 @@ class TCliUploadObserver : public TUploadObserver
 {
 public:
     enum class TAnswerMode { Ask, Yes, No };
-    explicit TCliUploadObserver(TAnswerMode mode) : fMode(mode) {}
+    // changes: how much changed since the last upload, asked when the loaded program is shown.
+    TCliUploadObserver(TAnswerMode mode, std::function<TSentChanges()> changes)
+        : fMode(mode), fChanges(std::move(changes))
+    {}
 
     void status(const QString &text) override { Cli::Err(text + QLatin1Char('\n')); }
     void progress(qint64, qint64) override {}
@@ -155,6 +159,9 @@ public:
         const QJsonObject both{{QStringLiteral("Ładowany program"), desc},
                                {QStringLiteral("Program w sterowniku"), remoteDesc}};
         Cli::OutBytes(QJsonDocument(both).toJson(QJsonDocument::Indented));
+        const QString changes = fChanges().Summary();
+        if (!changes.isEmpty())
+            Cli::Err(changes + QLatin1Char('\n'));
         return answer(QStringLiteral("Potwierdź ładowanie programu"));
     }
 
@@ -174,6 +181,7 @@ private:
     }
 
     TAnswerMode fMode;
+    std::function<TSentChanges()> fChanges;
 };
 
 int option012(const Cli::TArgs &args, const QString &name, int fallback)
@@ -219,18 +227,31 @@ int upload(const QStringList &arguments)
         args.has(QStringLiteral("--yes"))  ? TCliUploadObserver::TAnswerMode::Yes
         : args.has(QStringLiteral("--no")) ? TCliUploadObserver::TAnswerMode::No
                                            : TCliUploadObserver::TAnswerMode::Ask;
-    TCliUploadObserver observer(mode);
+    const auto sent = std::make_shared<QByteArray>();
+    TCliUploadObserver observer(mode, [&] { return ChangesSinceSent(project.FilePath(), *sent); });
     TUploadSequence sequence(
         p, [&] { return KompilacjaDoPaczki(work.setup(), project); },
-        [&](QIODevice &out) {
-            TVLMPackage::WriteToStream(out, PackageSourceFromProject(work.path()));
-        },
+        CopyingPackageWriter(
+            [&](QIODevice &out) {
+                TVLMPackage::WriteToStream(out, PackageSourceFromProject(work.path()));
+            },
+            sent),
         observer);
+    TUploadSequence::TResult result;
     try {
-        return sequence.run() == TUploadSequence::TResult::Loaded ? Cli::ExitOk : Cli::ExitFailure;
+        result = sequence.run();
     } catch (const TError &e) {
         throw TError(QStringLiteral("Wystąpił błąd:\n") + e.message());
     }
+    if (result != TUploadSequence::TResult::Loaded)
+        return Cli::ExitFailure;
+    try {
+        KeepSentPackage(project.FilePath(), *sent);
+    } catch (const TError &e) {
+        // The program is in the controller; only the next comparison lacks its package.
+        Cli::Err(e.message() + QLatin1Char('\n'));
+    }
+    return Cli::ExitOk;
 }
 
 const Cli::TCommandRegistration packageCommand{

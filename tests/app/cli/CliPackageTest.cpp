@@ -171,6 +171,59 @@ private Q_SLOTS:
         QVERIFY(!run.err.contains(controller.fPassword)); // never echoed
     }
 
+    // A loaded program's package stays beside the project; the next upload counts the changes
+    // against it on stderr, and only a program the controller keeps replaces it.
+    void uploadKeepsWhatItSentAndCountsTheChanges()
+    {
+        const QString kept = fDir.filePath(QStringLiteral("skrzyżowanie.wyslany.vlp"));
+        QFile::remove(kept);
+        QProcessEnvironment e = env();
+        TControllerDouble controller;
+        e.insert(QStringLiteral("VELMORA_PASSWORD"), controller.fPassword);
+        const auto upload = [&](const QString &answer) {
+            return runCli({QStringLiteral("upload"), fProject, QStringLiteral("--address"),
+                           controller.address(), QStringLiteral("--login"), controller.fLogin,
+                           answer},
+                          e);
+        };
+        const auto keptBytes = [&] {
+            QFile f(kept);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        TProcessRun run = upload(QStringLiteral("--yes"));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(!run.err.contains(QStringLiteral("Zmiany od ostatniego")), qPrintable(run.err));
+        QCOMPARE(keptBytes(), controller.fPackage);
+        const QByteArray first = controller.fPackage;
+
+        run = upload(QStringLiteral("--no"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Zmiany od ostatniego wysłania: 0\n")),
+                 qPrintable(run.err));
+        QCOMPARE(keptBytes(), first);
+
+        // The project changed in one field since.
+        const QString document = fDir.filePath(QStringLiteral("dokument.json"));
+        QJsonObject doc =
+            QJsonDocument::fromJson(runCli({QStringLiteral("dump"), fProject}).out).object();
+        QJsonObject network = doc.value(QStringLiteral("Network")).toObject();
+        network.insert(QStringLiteral("IpAddress"), QStringLiteral("10.1.2.3"));
+        doc.insert(QStringLiteral("Network"), network);
+        QFile json(document);
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(QJsonDocument(doc).toJson());
+        json.close();
+        QCOMPARE(runCli({QStringLiteral("pack"), document, fProject}).exitCode, 0);
+
+        run = upload(QStringLiteral("--yes"));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Zmiany od ostatniego wysłania: 1\n")),
+                 qPrintable(run.err));
+        QCOMPARE(keptBytes(), controller.fPackage);
+        QVERIFY(controller.fPackage != first);
+    }
+
     void uploadFailures_data()
     {
         QTest::addColumn<QStringList>("extra");
