@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool fonts-dejavu-core
     fonts-liberation2 poppler-utils libwmf-bin
     dpkg-dev file
+    lintian appstream desktop-file-utils qt6-translations-l10n groff-base man-db
 )
 
 missing=()

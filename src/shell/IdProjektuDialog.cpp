@@ -1,5 +1,6 @@
 #include "shell/IdProjektuDialog.h"
 
+#include "guide/HelpWindow.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
@@ -99,8 +100,7 @@ TIdProjektu::TIdProjektu(TProject &project, TKreator &kreator, QWidget *parent)
     ApplyButton()->setText(QStringLiteral("Zastosuj"));
     QPushButton *help = Buttons()->addButton(QDialogButtonBox::Help);
     help->setText(QStringLiteral("Pomoc"));
-    // The tool ships no help file yet; a button that opens nothing stays disabled.
-    help->setEnabled(false);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     ButtonRow()->insertWidget(0, fVersion);
     ButtonRow()->insertStretch(1);
 

@@ -18,6 +18,8 @@
 #include "generation/PackageProject.h"
 #include "generation/Precompiler.h"
 #include "generation/SentPackage.h"
+#include "guide/Guide.h"
+#include "guide/HelpWindow.h"
 #include "import/SCATSImportDialog.h"
 #include "link/DebugQueueWindow.h"
 #include "link/DebugScreenWindow.h"
@@ -38,7 +40,9 @@
 #include "shell/CompareWindow.h"
 #include "shell/IdProjektuDialog.h"
 #include "shell/KonfiguracjaDialog.h"
+#include "shell/ProjectDrop.h"
 #include "shell/ProjectSummaryWidget.h"
+#include "shell/RecentProjects.h"
 #include "shell/ShellIcons.h"
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
@@ -52,6 +56,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -138,6 +143,17 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
     connect(&fSession, &TProjectSession::captionChanged, this, [this](const QString &caption) {
         setWindowTitle(caption);
         fSummary->Refresh(fSession.FileName());
+        // A project bound to a file (opened, saved as) heads "Ostatnio otwierane".
+        if (!fSession.FileName().isEmpty() && fSession.FileName() != fLastRecent) {
+            fLastRecent = fSession.FileName();
+            AddRecentProject(fLastRecent);
+        }
+    });
+    AcceptProjectDrops(this, [this](const QString &file) {
+        if (file.endsWith(QLatin1String(".vlp"), Qt::CaseInsensitive))
+            fSession.OtworzPaczke(file, true);
+        else
+            fSession.OtworzPlik(file, true);
     });
     connect(&fSession, &TProjectSession::projectReplaced, this, [this] {
         // Only this run's own copy goes: a copy restored at start stays until it is saved.
@@ -310,6 +326,11 @@ void Tm::createCommands()
     a = addCommand(QStringLiteral("pasekStandard"), QStringLiteral("&Standardowy"));
     a->setCheckable(true);
     a->setChecked(true);
+    a = addCommand(QStringLiteral("Pomoc"), QStringLiteral("&Podręcznik użytkownika"));
+    a->setShortcut(QKeySequence::HelpContents);
+    a->setShortcutContext(Qt::WidgetShortcut); // F1 itself goes to the window's chapter
+    connect(a, &QAction::triggered, this,
+            [this] { ShowGuideChapter(QString::fromLatin1(GuideContentsChapter), this); });
     a = addCommand(QStringLiteral("Action1"), QStringLiteral("&O ..."));
     connect(a, &QAction::triggered, this, [this] { ShowAbout(this); });
 }
@@ -320,6 +341,7 @@ void Tm::createMenus()
     QMenu *file = bar->addMenu(QStringLiteral("&Plik"));
     for (const char *name : {"NowyProjekt", "OtworzProjekt", "ZapiszProjekt", "ZapiszJako"})
         file->addAction(Command(QLatin1String(name)));
+    addRecentMenu(file);
     file->addSeparator();
     file->addAction(Command(QStringLiteral("PorownajZPlikiem")));
     file->addSeparator();
@@ -357,6 +379,7 @@ void Tm::createMenus()
     bars->addAction(Command(QStringLiteral("pasekStandard")));
 
     QMenu *help = bar->addMenu(QStringLiteral("Pomo&c"));
+    help->addAction(Command(QStringLiteral("Pomoc")));
     help->addAction(Command(QStringLiteral("Action1")));
     iconWhenFirstShown(help, Command(QStringLiteral("Action1")), QStyle::SP_MessageBoxInformation);
 
@@ -381,6 +404,31 @@ void Tm::createMenus()
     // Every entry answers a letter of its own, also those added to the menus later.
     KeepAcceleratorsUnique(bar);
     KeepAcceleratorsUnique(fStepsMenu);
+}
+
+void Tm::addRecentMenu(QMenu *file)
+{
+    QMenu *recent = file->addMenu(QStringLiteral("O&statnio otwierane"));
+    recent->setObjectName(QStringLiteral("OstatnioOtwierane"));
+    // Filled when it opens: another running copy may have changed the list.
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        const QStringList files = RecentProjects();
+        for (int i = 0; i < files.size(); ++i) {
+            const QString path = files.at(i);
+            QAction *open = recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+            connect(open, &QAction::triggered, this, [this, path] {
+                if (!QFileInfo::exists(path)) {
+                    RemoveRecentProject(path);
+                    Questions().error(QStringLiteral("Nie znaleziono pliku %1").arg(path));
+                    return;
+                }
+                fSession.OtworzPlik(path, true);
+            });
+        }
+        if (files.isEmpty())
+            recent->addAction(QStringLiteral("(pusta lista)"))->setEnabled(false);
+    });
 }
 
 TfKonfig &Tm::Konfiguracja()
@@ -485,8 +533,9 @@ bool Tm::OfferRecovery()
         const QString question =
             QStringLiteral("Program nie został poprawnie zamknięty.\rZnaleziono automatycznie "
                            "zapisaną kopię projektu (%1) z %2.\rCzy przywrócić niezapisane zmiany?")
-                .arg(name, QDateTime::fromString(info.SavedAt, Qt::ISODateWithMs)
-                               .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                .arg(name, QLocale::system().toString(
+                               QDateTime::fromString(info.SavedAt, Qt::ISODateWithMs),
+                               QLocale::ShortFormat));
         if (Questions().ask(question, TAskButtons::YesNo) != TAnswer::Yes) {
             fAutoSave.Drop(info);
             continue;

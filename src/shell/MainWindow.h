@@ -62,6 +62,8 @@ private:
     QAction *addCommand(const QString &name, const QString &caption, bool enabled = true);
     void createCommands();
     void createMenus();
+    // "Ostatnio otwierane" in "Plik".
+    void addRecentMenu(QMenu *file);
     void updateConnection(int state);
     void applySettings();
     void connectToController();
@@ -89,6 +91,7 @@ private:
     TProjectSummaryWidget *fSummary = nullptr;
     QLabel *fConnectionIcon = nullptr;
     QLabel *fConnectionText = nullptr;
+    QString fLastRecent; // the file last put on "Ostatnio otwierane"
     // Per live command, how its window is made (commands without one stay disabled) and the
     // window while it exists.
     QHash<QString, std::function<QWidget *()>> fLiveFactories;

@@ -11,3 +11,7 @@ void ApplyCompilerSettings();
 // The application's name and desktop-file name. No display name is set: the window system
 // would show it after every caption, and each window's caption is exactly its own text.
 void SetApplicationIdentity();
+
+// Installs Qt's own translation (qtbase) for the system's language, when the system has it
+// (Debian: qt6-translations-l10n); false when there is none for that language.
+bool LoadQtTranslations();

@@ -30,6 +30,8 @@ const Cli::TCommandRegistration checkCommand{
                     "w fazie, przejścia krótsze niż czasy międzyzielone oraz warunki wyboru fazy "
                     "następnej z fazą docelową poza zakresem faz programu (każde naruszenie w "
                     "osobnym wierszu)."),
-     check}};
+     check, false,
+     QStringLiteral("0 brak naruszeń, 1 naruszenia lub projekt nieczytelny (komunikat na stderr), "
+                    "2 błędne wywołanie")}};
 
 } // namespace

@@ -46,6 +46,8 @@ const Cli::TCommandRegistration compileCommand{
     {QStringLiteral("compile"), QStringLiteral("PROJECT.prg [--compiler-dir DIR]"),
      QStringLiteral("Kompiluje program sterownika do folderu projektu (plik.so, błędy w pliku "
                     ".ERR); wypisuje komunikaty kompilatora, kod 0 tylko gdy ich nie ma."),
-     compile}};
+     compile, false,
+     QStringLiteral("0 skompilowano bez komunikatów, 1 kompilator zwrócił komunikaty albo błąd "
+                    "(komunikat na stderr), 2 błędne wywołanie")}};
 
 } // namespace

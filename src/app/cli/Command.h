@@ -33,7 +33,14 @@ struct TCommand
     // Runs under a QGuiApplication on the offscreen platform (fonts, painting), so it still
     // needs no display.
     bool gui = false;
+    // What the exit codes mean for this command, when more than the common three above.
+    QString exitCodes = {};
 };
+
+// The exit codes every command shares, as "help COMMAND" and the manual page state them.
+QString CommonExitCodes();
+// "help COMMAND" and "COMMAND --help": the usage line, the summary and the exit codes.
+QString CommandHelp(const TCommand &command);
 
 struct TCommandRegistration
 {

@@ -73,6 +73,18 @@ void TArgs::expectPositional(int n) const
         throw TUsageError{QStringLiteral("zła liczba argumentów")};
 }
 
+QString CommonExitCodes()
+{
+    return QStringLiteral("0 powodzenie, 1 błąd (komunikat na stderr), 2 błędne wywołanie");
+}
+
+QString CommandHelp(const TCommand &command)
+{
+    return QStringLiteral("Użycie: velmora-cli %1 %2\n%3\nKody wyjścia: %4\n")
+        .arg(command.name, command.synopsis, command.summary,
+             command.exitCodes.isEmpty() ? CommonExitCodes() : command.exitCodes);
+}
+
 } // namespace Cli
 
 using namespace Cli;
@@ -126,6 +138,18 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help")) {
+        if (name == QLatin1String("help") && !args.isEmpty()) {
+            // "help COMMAND": that command's usage, as "COMMAND --help" prints it.
+            for (const TCommand &c : Commands()) {
+                if (c.name == args.first()) {
+                    Out(CommandHelp(c));
+                    return ExitOk;
+                }
+            }
+            Err(QStringLiteral("velmora-cli: nieznane polecenie \"%1\"\n").arg(args.first()));
+            printHelp(stderr);
+            return ExitUsage;
+        }
         printHelp(stdout);
         return ExitOk;
     }
@@ -133,8 +157,7 @@ int main(int argc, char *argv[])
         if (c.name != name)
             continue;
         if (args.contains(QStringLiteral("--help"))) {
-            Out(QStringLiteral("Użycie: velmora-cli %1 %2\n%3\n")
-                    .arg(c.name, c.synopsis, c.summary));
+            Out(CommandHelp(c));
             return ExitOk;
         }
         try {

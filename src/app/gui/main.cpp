@@ -3,7 +3,9 @@
 // line opens at once. On exit the main window goes (and with it the console link) before the
 // working folder is removed.
 #include "editing/programs/ProgramFrames.h"
+#include "guide/HelpWindow.h"
 #include "model/Error.h"
+#include "model/Project.h"
 #include "model/Questions.h"
 #include "settings/Settings.h"
 #include "shell/DesktopEditorServices.h"
@@ -37,12 +39,53 @@ private:
     bool fDone = false;
 };
 
+// "velmora --help": what the command line takes. Printed before any window or display is
+// touched, so that it works in a terminal without a desktop (the manual page is made from it).
+const char *const UsageText =
+    "Użycie: velmora [PROJEKT.prg]\n"
+    "Generator oprogramowania sterownika sygnalizacji świetlnej jednego skrzyżowania: projekt\n"
+    "sterownika (wyposażenie, grupy, detektory, czasy międzyzielone, programy, harmonogram,\n"
+    "logika użytkownika), program C sterownika, kompilacja, paczka, ładowanie do sterownika,\n"
+    "podgląd pracy sterownika i dokumentacja projektu.\n"
+    "\n"
+    "Argumenty:\n"
+    "  PROJEKT.prg\n"
+    "      plik projektu otwierany od razu, bez pytań i bez okna \"Identyfikacja projektu\"\n"
+    "Opcje:\n"
+    "  -h, --help\n"
+    "      wypisuje ten opis i kończy pracę\n"
+    "  --version\n"
+    "      wypisuje wersję programu i kończy pracę\n"
+    "Kody wyjścia: 0 powodzenie, 1 nie można utworzyć folderu roboczego\n";
+
+// Handles --help and --version; true when the program should end.
+bool answeredCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h") {
+            std::fputs(UsageText, stdout);
+            return true;
+        }
+        if (a == "--version") {
+            std::printf("velmora %s\n", qPrintable(ProgramVersion.ToString()));
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (answeredCommandLine(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     SetApplicationIdentity();
+    LoadQtTranslations();
+    // F1 opens the user guide at the chapter of the window it is pressed in.
+    InstallHelpKey();
 
     std::unique_ptr<TWorkFolder> workFolder;
     try {

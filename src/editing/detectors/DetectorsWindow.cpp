@@ -4,6 +4,7 @@
 #include "editing/detectors/DetectorsReportingPointsFrame.h"
 #include "editing/detectors/DetectorsStatisticsFrame.h"
 #include "editing/detectors/DetectorsTableModels.h"
+#include "guide/HelpWindow.h"
 #include "model/AnsiText.h"
 #include "model/Error.h"
 #include "model/Names.h"
@@ -134,7 +135,7 @@ TfDetektory::TfDetektory(TProject &project, QWidget *parent)
     ContentLayout()->addWidget(fPages);
 
     QPushButton *help = Buttons()->addButton(QStringLiteral("Pomoc"), QDialogButtonBox::HelpRole);
-    help->setEnabled(false);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     resize(1100, 640);
 }
 

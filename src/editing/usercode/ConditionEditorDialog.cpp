@@ -4,9 +4,11 @@
 #include "editing/usercode/NotationHelpDialog.h"
 #include "editing/usercode/NotationWords.h"
 #include "generation/Precompiler.h"
+#include "guide/HelpWindow.h"
 #include "model/Error.h"
 #include "model/Questions.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -116,8 +118,12 @@ void TfEditor::accept()
 void TfEditor::ShowHelp()
 {
     fFrame->RefreshNames();
-    TNotationHelpDialog help(fFrame->Words(), this);
-    help.exec();
+    THelpWindow *help = ShowHelpFor(this);
+    auto *words = new TNotationHelpDialog(fFrame->Words());
+    // Inside the help window the list has no buttons of its own: the window closes it.
+    if (auto *close = words->findChild<QDialogButtonBox *>())
+        close->hide();
+    help->AddIndexPage(words, NotationWordsPage);
 }
 
 bool TfEditor::Execute(QWidget *parent, TEditorKind kind, QString &text)

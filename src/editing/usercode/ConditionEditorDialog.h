@@ -46,8 +46,9 @@ public:
 
     // "Sprawdź funkcję": always runs the compiler; true when the text has no errors.
     bool CheckFunction();
-    // "[F1] Pomoc": the list of the notation's words.
-    void ShowHelp();
+    // "[F1] Pomoc": the guide's chapter on the notation, with the list of the notation's words
+    // (the project's names among them) as its index. F1 anywhere in the window calls it too.
+    Q_INVOKABLE void ShowHelp();
 
     TfrEditor *Frame() const { return fFrame; }
     QPushButton *CheckButton() const { return fCheck; }

@@ -1,5 +1,6 @@
 // The help of the code editor: every word of the notation with its declaration and kind, with a
-// search field. Shown by "[F1] Pomoc" of "Edytor warunków".
+// search field. "[F1] Pomoc" of "Edytor warunków" shows it as a page of the help window, beside
+// the guide's chapter on the notation.
 #pragma once
 
 #include <QDialog>
@@ -7,6 +8,9 @@
 class QLineEdit;
 class QTreeWidget;
 struct TNotationWords;
+
+// The title of that page in the help window.
+inline const QString NotationWordsPage = QStringLiteral("Słowa");
 
 class TNotationHelpDialog : public QDialog
 {

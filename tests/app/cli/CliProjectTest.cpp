@@ -64,6 +64,12 @@ void CliProjectTest::exitCodes_data()
 
     QTest::newRow("help") << QStringList{"--help"} << 0 << "pack DOCUMENT.json OUT.prg";
     QTest::newRow("command help") << QStringList{"dump", "--help"} << 0 << "PROJECT.prg";
+    QTest::newRow("help of a command")
+        << QStringList{"help", "pack"} << 0 << "Użycie: velmora-cli pack DOCUMENT.json OUT.prg\n";
+    QTest::newRow("help of a command, its exit codes")
+        << QStringList{"check", "--help"} << 0 << "Kody wyjścia: 0 brak naruszeń";
+    QTest::newRow("help of an unknown command")
+        << QStringList{"help", "brak"} << 2 << "nieznane polecenie \"brak\"";
     QTest::newRow("no command") << QStringList{} << 2 << "Użycie";
     QTest::newRow("new without file") << QStringList{"new"} << 2 << "velmora-cli new";
     QTest::newRow("dump with two files") << QStringList{"dump", "a", "b"} << 2 << "Użycie";

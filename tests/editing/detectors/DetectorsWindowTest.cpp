@@ -63,13 +63,13 @@ void TDetectorsWindowTest::opensOnTheTables()
 {
     auto window = Open();
     QCOMPARE(window->windowTitle(), QStringLiteral("Detektory"));
-    // Help has no topics to show: the button is there but cannot be pressed.
+    // "Pomoc" opens the guide's chapter (test_shell_help_keys follows it there).
     const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
     const auto help = std::find_if(buttons.begin(), buttons.end(), [](QPushButton *b) {
         return b->text() == QLatin1String("Pomoc");
     });
     QVERIFY(help != buttons.end());
-    QVERIFY(!(*help)->isEnabled());
+    QVERIFY((*help)->isEnabled());
     const QStringList pages = {QStringLiteral("Detektory własne"), QStringLiteral("Detektory obce"),
                                QStringLiteral("Kolejki"), QStringLiteral("Statystyka"),
                                QStringLiteral("Punkty meldunkowe")};
