@@ -11,22 +11,49 @@ namespace {
 
 int check(const QStringList &arguments)
 {
-    const Cli::TArgs args(arguments, {}, {});
+    const Cli::TArgs args(arguments, {}, {QStringLiteral("--json")});
     args.expectPositional(1);
     // A project that cannot be read throws: exit 1 with the reason and nothing on stdout, so
     // that only a project read and found clean gives 0.
     const TProject &project = Cli::OpenProjectFile(args.positional().at(0));
-    const std::vector<TSafetyViolation> violations =
-        CheckSignalSafety(Programy, project.IntergreenMatrix(), project.IntergreenCorMatrix());
-    Cli::OutBytes(FormatViolations(violations, Programy));
-    Cli::Err(QStringLiteral("Naruszeń: %1\n").arg(violations.size()));
-    return violations.empty() ? Cli::ExitOk : Cli::ExitFailure;
+    const bool json = args.has(QStringLiteral("--json"));
+    // A large project has millions of findings: they are written program by program, in
+    // pieces, instead of being held all at once.
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray out;
+    out.reserve(Piece + 4096);
+    TViolationLines lines(Programy);
+    TViolationJson document(Programy);
+    if (json)
+        document.Begin(out);
+    size_t count = 0;
+    const TSafetyChecker checker(
+        TSafetyInput{project.IntergreenMatrix(), project.IntergreenCorMatrix()});
+    checker.CheckEach(Programy, [&](const std::vector<TSafetyViolation> &found) {
+        count += found.size();
+        for (const TSafetyViolation &v : found) {
+            if (json)
+                document.Append(out, v);
+            else
+                lines.Append(out, v);
+            if (out.size() >= Piece) {
+                Cli::OutBytes(out);
+                out.truncate(0);
+            }
+        }
+    });
+    if (json)
+        document.End(out);
+    Cli::OutBytes(out);
+    Cli::Err(QStringLiteral("Naruszeń: %1\n").arg(count));
+    return count == 0 ? Cli::ExitOk : Cli::ExitFailure;
 }
 
 const Cli::TCommandRegistration checkCommand{
-    {QStringLiteral("check"), QStringLiteral("PROJECT.prg"),
+    {QStringLiteral("check"), QStringLiteral("PROJECT.prg [--json]"),
      QStringLiteral("Sprawdza bezpieczeństwo sygnalizacji: grupy kolizyjne zielone jednocześnie "
-                    "w fazie i przejścia krótsze niż czasy międzyzielone."),
+                    "w fazie i przejścia krótsze niż czasy międzyzielone. Z --json naruszenia "
+                    "jako dokument JSON {\"findings\": [...]}."),
      check}};
 
 } // namespace
