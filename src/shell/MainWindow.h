@@ -18,6 +18,8 @@ class QToolBar;
 class TfKonfig;
 class TfExpProgram;
 class TNetConsole2;
+class TProblemsDock;
+struct TProgramPlace;
 class TProjectSummaryWidget;
 class TSideBarWidget;
 
@@ -37,6 +39,9 @@ public:
     TSideBarWidget *SideBar() const { return fSideBar; }
     TProjectSummaryWidget *Summary() const { return fSummary; }
     QMenu *StepsMenu() const { return fStepsMenu; }
+    // "Problemy" and the status bar's count of findings ("Naruszenia: N", "Brak naruszeń").
+    TProblemsDock *Problems() const { return fProblems; }
+    QLabel *SafetyStatus() const { return fSafetyStatus; }
 
     // The command by its name ("NowyProjekt", "Identyfikacja", ...); null when there is none.
     QAction *Command(const QString &name) const { return fCommands.value(name); }
@@ -67,6 +72,12 @@ private:
     void kompilacjaProjektu();
     void eksportDoPliku();
     void eksportDoSterownika();
+    // "Kreator programów", on the page of the program at position at the place (position -1:
+    // as the guided step opens it).
+    void programowanie(int position, const TProgramPlace &place);
+    // The safety check runs again once the current event is done: a store sets the dirty flag
+    // before it has written everything, and several stores in a row need one check.
+    void scheduleProblemsRefresh();
     // Opens the live window of that command, or closes it when it is open.
     void toggleLiveWindow(const QString &command);
     void DebugWindowDestroyed(const QString &command);
@@ -84,6 +95,9 @@ private:
     TProjectSummaryWidget *fSummary = nullptr;
     QLabel *fConnectionIcon = nullptr;
     QLabel *fConnectionText = nullptr;
+    TProblemsDock *fProblems = nullptr;
+    QLabel *fSafetyStatus = nullptr;
+    bool fProblemsPending = false;
     // Per live command, how its window is made (commands without one stay disabled) and the
     // window while it exists.
     QHash<QString, std::function<QWidget *()>> fLiveFactories;

@@ -1,5 +1,7 @@
 #include "transitions/StripesView.h"
 
+#include "transitions/SafetyMarks.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -12,7 +14,10 @@ TStripesView::TStripesView(const TStripesDiagram &diagram)
                                           QPainter &painter) {
         paintAvailableTime(index, painter);
     };
-    fRenderer.OnAfterPaint = [this](TStripesRenderer &, QPainter &painter) { paintLines(painter); };
+    fRenderer.OnAfterPaint = [this](TStripesRenderer &, QPainter &painter) {
+        paintLines(painter);
+        paintMarkedPairs(painter);
+    };
 }
 
 void TStripesView::syncRange()
@@ -77,5 +82,30 @@ void TStripesView::paintLines(QPainter &painter)
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     for (const int second : fDiagram.SelectedSeconds())
         painter.drawLine(g.ColumnOf(second), top, g.ColumnOf(second), bottom - 1);
+    painter.restore();
+}
+
+void TStripesView::paintMarkedPairs(QPainter &painter)
+{
+    if (fMarkedPairs.empty())
+        return;
+    const TStripesGeometry g = fRenderer.Geometry();
+    const int h = g.SignalHeight;
+    const auto middle = [&](int index) { return g.YZeroOffset + index * (g.Gap + h) + h / 2; };
+    const int square = std::max(3, std::min(h, g.SecondWidth) / 2 + 1);
+    painter.save();
+    painter.setPen(QPen(SafetyMarkColour, 2));
+    for (const auto &[ending, starting] : fMarkedPairs) {
+        if (ending < 0 || starting < 0 || ending >= fDiagram.Count() ||
+            starting >= fDiagram.Count())
+            continue;
+        const QPoint end(g.ColumnOf(fDiagram.Stripe(ending).GetInterGreenTime()), middle(ending));
+        const QPoint start(g.ColumnOf(fDiagram.Stripe(starting).GetInterGreenTime()),
+                           middle(starting));
+        painter.drawLine(end, start);
+        for (const QPoint &p : {end, start})
+            painter.fillRect(p.x() - square / 2, p.y() - square / 2, square, square,
+                             SafetyMarkColour);
+    }
     painter.restore();
 }
