@@ -4,8 +4,7 @@
 
 TSafetyFindingsModel::TSafetyFindingsModel(const TProgramy &programs, QObject *parent)
     : QAbstractItemModel(parent), fPrograms(programs)
-{
-}
+{}
 
 void TSafetyFindingsModel::SetFindings(std::vector<TSafetyViolation> findings)
 {
@@ -66,8 +65,8 @@ QVariant TSafetyFindingsModel::data(const QModelIndex &index, int role) const
         if (role != Qt::DisplayRole)
             return {};
         const TProgram *program = fPrograms.GetProg(group.Program);
-        const QString name = !program || program->Nazwa.isEmpty() ? QStringLiteral("-")
-                                                                  : AnsiToText(program->Nazwa);
+        const QString name =
+            !program || program->Nazwa.isEmpty() ? QStringLiteral("-") : AnsiToText(program->Nazwa);
         return QStringLiteral("[%1] %2 (%3)").arg(group.Program).arg(name).arg(group.Count);
     }
     const TGroup &group = fGroups[size_t(index.internalId() - 1)];

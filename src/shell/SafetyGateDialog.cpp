@@ -37,8 +37,8 @@ TSafetyGateDialog::TSafetyGateDialog(std::vector<TSafetyViolation> findings,
         fView->expandAll();
 
     auto *buttons = new QDialogButtonBox(this);
-    fContinue = buttons->addButton(QStringLiteral("Kontynuuj mimo to"),
-                                   QDialogButtonBox::AcceptRole);
+    fContinue =
+        buttons->addButton(QStringLiteral("Kontynuuj mimo to"), QDialogButtonBox::AcceptRole);
     fCancel = buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
     // Enter answers "Anuluj" wherever the focus is: no button but it becomes the default.
     fContinue->setAutoDefault(false);

@@ -73,8 +73,36 @@ public:
 
     int GroupCount() const { return fGroupCount; }
 
+    // How many findings CheckTransition adds: a large program has a hundred thousand, which
+    // are better given room at once than moved while the list grows.
+    size_t CountTransition(const TProgramFazowoGrupowy &program, int c, int d) const
+    {
+        size_t count = 0;
+        visit(program, c, d, [&count](int, int, qint32, qint32) { ++count; });
+        return count;
+    }
+
     void CheckTransition(int position, const TProgramFazowoGrupowy &program, int c, int d,
                          std::vector<TSafetyViolation> &out) const
+    {
+        visit(program, c, d, [&](int e, int st, qint32 required, qint32 actual) {
+            TSafetyViolation &v = out.emplace_back();
+            v.Kind = TSafetyViolation::Transition;
+            v.Program = position;
+            v.Phase = c;
+            v.ToPhase = d;
+            v.First = e + 1;
+            v.Second = st + 1;
+            v.Required = required;
+            v.Actual = actual;
+        });
+    }
+
+private:
+    // Calls found(ending, starting, required, actual) for every start that comes too early,
+    // ending groups in order, within each the starting groups in order (0-based groups).
+    template <typename TFound>
+    void visit(const TProgramFazowoGrupowy &program, int c, int d, TFound &&found) const
     {
         const TFazyFaza &current = program.Fazy[c];
         const quint64 inC = mask(current.Grupy);
@@ -93,23 +121,12 @@ public:
                 if (!(starting >> st & 1) || required[st] == NoConflict)
                     continue;
                 const qint32 actual = qint32(hold[st + 1]) - end;
-                if (actual >= required[st])
-                    continue;
-                TSafetyViolation v;
-                v.Kind = TSafetyViolation::Transition;
-                v.Program = position;
-                v.Phase = c;
-                v.ToPhase = d;
-                v.First = e + 1;
-                v.Second = st + 1;
-                v.Required = required[st];
-                v.Actual = actual;
-                out.push_back(v);
+                if (actual < required[st])
+                    found(e, st, required[st], actual);
             }
         }
     }
 
-private:
     static constexpr qint32 NoConflict = std::numeric_limits<qint32>::min();
 
     // Bit g of the result: group g + 1 is a member.
@@ -144,6 +161,11 @@ void checkProgram(int position, const TProgram &program, const TTransitionBuilde
     }
     if (fazowy) {
         const auto &phaseGroup = static_cast<const TProgramFazowoGrupowy &>(program);
+        size_t count = 0;
+        for (int c = 1; c <= phases; ++c)
+            for (int d = 1; d <= phases; ++d)
+                count += c != d ? times.CountTransition(phaseGroup, c, d) : 0;
+        out.reserve(out.size() + count);
         for (int c = 1; c <= phases; ++c) {
             for (int d = 1; d <= phases; ++d) {
                 if (c != d)

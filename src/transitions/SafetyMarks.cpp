@@ -17,15 +17,15 @@ QIcon SafetyMarkIcon()
 
 QString GroupLabel(int group)
 {
-    const QString name = group >= 1 && group <= MaxGrup ? AnsiToText(Grupy[group].Nazwa) : QString();
+    const QString name =
+        group >= 1 && group <= MaxGrup ? AnsiToText(Grupy[group].Nazwa) : QString();
     return QStringLiteral("%1 [%2]").arg(name).arg(group);
 }
 
 TPhaseSafetyMarks::TPhaseSafetyMarks(const TSafetyChecker &checker, int phase,
                                      const TGroupBits &members)
     : fConflicts(checker.CheckPhase(0, phase, members))
-{
-}
+{}
 
 TPhaseSafetyMarks::TPhaseSafetyMarks(const TSafetyChecker &checker,
                                      const TProgramFazowoGrupowy &program, int phase)
@@ -85,7 +85,9 @@ QString TPhaseSafetyMarks::CellToolTip(int destination, int group) const
         if (v.ToPhase == destination && v.Second == group)
             found.push_back(&v);
     if (found.size() == 1)
-        return QStringLiteral("wymagany %1 s, jest %2 s").arg(found[0]->Required).arg(found[0]->Actual);
+        return QStringLiteral("wymagany %1 s, jest %2 s")
+            .arg(found[0]->Required)
+            .arg(found[0]->Actual);
     QStringList lines;
     for (const TSafetyViolation *v : found)
         lines << QStringLiteral("po %1: wymagany %2 s, jest %3 s")

@@ -53,11 +53,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("Do pliku, Escape") << "PaczkaDoPiku" << "escape";
-        QTest::newRow("Do pliku, Enter") << "PaczkaDoPiku" << "enter";
-        QTest::newRow("Do pliku, Anuluj") << "PaczkaDoPiku" << "button";
-        QTest::newRow("Do pliku CPP, Enter") << "exPlikC" << "enter";
-        QTest::newRow("Do sterownika, Escape") << "exProgram" << "escape";
+        QTest::newRow("Do pliku, Escape") << "PaczkaDoPiku"
+                                          << "escape";
+        QTest::newRow("Do pliku, Enter") << "PaczkaDoPiku"
+                                         << "enter";
+        QTest::newRow("Do pliku, Anuluj") << "PaczkaDoPiku"
+                                          << "button";
+        QTest::newRow("Do pliku CPP, Enter") << "exPlikC"
+                                             << "enter";
+        QTest::newRow("Do sterownika, Escape") << "exProgram"
+                                               << "escape";
     }
     void cancelStopsTheCommand()
     {
@@ -71,8 +76,8 @@ private Q_SLOTS:
         QStringList lines;
         QString title;
         bool cancelIsDefault = false;
-        const auto *seen = RunWithWindow<TSafetyGateDialog>(
-            window, command, [&](TSafetyGateDialog &gate) {
+        const auto *seen =
+            RunWithWindow<TSafetyGateDialog>(window, command, [&](TSafetyGateDialog &gate) {
                 title = gate.windowTitle();
                 cancelIsDefault = gate.CancelButton()->isDefault();
                 const QAbstractItemModel *model = gate.View()->model();

@@ -99,9 +99,8 @@ std::vector<TSafetyViolation> diagramFindings(const TRandomProject &project)
                         v.Actual = actual;
                         found.push_back(v);
                     }
-                    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
-                        return a.Second < b.Second;
-                    });
+                    std::sort(found.begin(), found.end(),
+                              [](const auto &a, const auto &b) { return a.Second < b.Second; });
                     out.insert(out.end(), found.begin(), found.end());
                 }
             }

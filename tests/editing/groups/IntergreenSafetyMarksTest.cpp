@@ -73,11 +73,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("starting");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("toolTip"); // empty: nothing marked
-        QTest::newRow("transition too short in two programs")
-            << 0 << 1 << "5" << "Narusza: [1] PrWE, [2] Dzienny";
-        QTest::newRow("phase members now in conflict") << 0 << 2 << "4" << "Narusza: [3] Poranny";
-        QTest::newRow("a time the programs keep") << 0 << 1 << "4" << "";
-        QTest::newRow("conflict removed") << 0 << 1 << "" << "";
+        QTest::newRow("transition too short in two programs") << 0 << 1 << "5"
+                                                              << "Narusza: [1] PrWE, [2] Dzienny";
+        QTest::newRow("phase members now in conflict") << 0 << 2 << "4"
+                                                       << "Narusza: [3] Poranny";
+        QTest::newRow("a time the programs keep") << 0 << 1 << "4"
+                                                  << "";
+        QTest::newRow("conflict removed") << 0 << 1 << ""
+                                          << "";
     }
     void editedCellsMarked()
     {
@@ -96,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(model->Marks().size(), toolTip.isEmpty() ? 0 : 1);
 
         // Back to the stored value: nothing is the edit's any more.
-        const TNullableInt stored = GetCurrentProject().IntergreenMatrix().GetValue(ending, starting);
+        const TNullableInt stored =
+            GetCurrentProject().IntergreenMatrix().GetValue(ending, starting);
         QVERIFY(model->setData(cell, stored.HasValue() ? QString::number(stored.ValueOr(0)) : "",
                                Qt::EditRole));
         QVERIFY(model->Marks().isEmpty());

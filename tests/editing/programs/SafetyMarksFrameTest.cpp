@@ -99,9 +99,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("toolTip");
-        QTest::newRow("start too early") << 1 << "3" << "wymagany 6 s, jest 3 s";
-        QTest::newRow("end too late") << 0 << "4" << "wymagany 6 s, jest 2 s";
-        QTest::newRow("start in time") << 1 << "9" << "";
+        QTest::newRow("start too early") << 1 << "3"
+                                         << "wymagany 6 s, jest 3 s";
+        QTest::newRow("end too late") << 0 << "4"
+                                      << "wymagany 6 s, jest 2 s";
+        QTest::newRow("start in time") << 1 << "9"
+                                       << "";
     }
     void gridCellMarkedWhileEdited()
     {
@@ -141,9 +144,8 @@ private Q_SLOTS:
         TProgFazFrame *f = open(PhaseGroupPage);
         QVERIFY(f);
         QVERIFY(!f->Tabs()->tabIcon(0).isNull());
-        QCOMPARE(f->Tabs()->tabToolTip(0),
-                 QStringLiteral("Grupy kolizyjne zielone jednocześnie:\n"
-                                "Grupa1 [1] + G2 [2], wymagany 6 s"));
+        QCOMPARE(f->Tabs()->tabToolTip(0), QStringLiteral("Grupy kolizyjne zielone jednocześnie:\n"
+                                                          "Grupa1 [1] + G2 [2], wymagany 6 s"));
         QVERIFY(f->Tabs()->tabIcon(1).isNull());
         TPhaseTransitionGridModel *model = f->GridModel();
         QVERIFY(marked(model->index(0, 0)));
@@ -208,7 +210,8 @@ private Q_SLOTS:
         members->item(1)->setCheckState(Qt::Checked);
         for (int g = 0; g < 2; ++g)
             QCOMPARE(members->item(g)->background().color(), SafetyMarkColour);
-        QCOMPARE(members->item(1)->toolTip(), QStringLiteral("koliduje z Grupa1 [1], wymagany 6 s"));
+        QCOMPARE(members->item(1)->toolTip(),
+                 QStringLiteral("koliduje z Grupa1 [1], wymagany 6 s"));
         QVERIFY(!f->PhaseTabs()->tabIcon(0).isNull());
         QVERIFY(f->PhaseTabs()->tabIcon(1).isNull());
         QVERIFY(!GetBit(group->Fazy[1].Grupy, 1)); // the project waits for OK
