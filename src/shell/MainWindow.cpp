@@ -40,9 +40,11 @@
 #include "shell/CompareWindow.h"
 #include "shell/IdProjektuDialog.h"
 #include "shell/KonfiguracjaDialog.h"
+#include "shell/ProblemsDock.h"
 #include "shell/ProjectDrop.h"
 #include "shell/ProjectSummaryWidget.h"
 #include "shell/RecentProjects.h"
+#include "shell/SafetyGateDialog.h"
 #include "shell/ShellIcons.h"
 #include "shell/SideBarWidget.h"
 #include "shell/StartUp.h"
@@ -63,6 +65,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -109,6 +112,7 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
     // opened, which keeps the start quick.
     CzytajIni();
 
+    fProblems = new TProblemsDock(this);
     createCommands();
     createMenus();
 
@@ -134,6 +138,17 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
                 fStepsMenu->popup(fSideBar->StepList()->viewport()->mapToGlobal(pos));
             });
 
+    addDockWidget(Qt::BottomDockWidgetArea, fProblems);
+    fProblems->hide();
+    fSafetyStatus = new QLabel(this);
+    fSafetyStatus->setObjectName(QStringLiteral("NaruszeniaStatus"));
+    statusBar()->addPermanentWidget(fSafetyStatus);
+    connect(fProblems, &TProblemsDock::refreshed, this, [this](int findings) {
+        fSafetyStatus->setText(findings ? QStringLiteral("Naruszenia: %1").arg(findings)
+                                        : QStringLiteral("Brak naruszeń"));
+    });
+    connect(fProblems, &TProblemsDock::placeActivated, this, &Tm::programowanie);
+
     fConnectionIcon = new QLabel(this);
     fConnectionText = new QLabel(this);
     statusBar()->addPermanentWidget(fConnectionText);
@@ -148,6 +163,8 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
             fLastRecent = fSession.FileName();
             AddRecentProject(fLastRecent);
         }
+        // Every store of an editor marks the project changed, which comes here.
+        scheduleProblemsRefresh();
     });
     AcceptProjectDrops(this, [this](const QString &file) {
         if (file.endsWith(QLatin1String(".vlp"), Qt::CaseInsensitive))
@@ -159,6 +176,7 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
         // Only this run's own copy goes: a copy restored at start stays until it is saved.
         fAutoSave.Discard();
         fSummary->Refresh(fSession.FileName());
+        scheduleProblemsRefresh();
     });
     connect(&fSession, &TProjectSession::projectSaved, this, [this] {
         fAutoSave.Discard();
@@ -179,6 +197,7 @@ Tm::Tm(QWidget *parent) : QMainWindow(parent)
     fSession.SetFileName({});
     fSession.Kreator().MenuStart(false);
     applySettings();
+    fProblems->Refresh();
 
     const QSize available = screen() ? screen()->availableSize() : QSize(1280, 800);
     resize(std::min(1100, available.width() * 9 / 10), std::min(720, available.height() * 9 / 10));
@@ -254,7 +273,9 @@ void Tm::createCommands()
     a = addCommand(QStringLiteral("exProgram"), QStringLiteral("Do sterownika"));
     connect(a, &QAction::triggered, this, &Tm::eksportDoSterownika);
     a = addCommand(QStringLiteral("exPlikC"), QStringLiteral("Do pliku CPP"));
-    connect(a, &QAction::triggered, this, [] {
+    connect(a, &QAction::triggered, this, [this] {
+        if (!ConfirmSafeToExport(this))
+            return;
         try {
             Questions().information(DoPlikuCPP(GetCurrentProject()));
         } catch (const std::exception &e) {
@@ -272,6 +293,7 @@ void Tm::createCommands()
     connect(a, &QAction::triggered, this, [this] {
         SCATSImportCommand(this, GetCurrentProject());
         fSummary->Refresh(fSession.FileName());
+        scheduleProblemsRefresh();
     });
 
     a = addCommand(QStringLiteral("ConnectAction"), QStringLiteral("&Połącz ze sterownikiem"));
@@ -326,6 +348,10 @@ void Tm::createCommands()
     a = addCommand(QStringLiteral("pasekStandard"), QStringLiteral("&Standardowy"));
     a->setCheckable(true);
     a->setChecked(true);
+    a = fProblems->toggleViewAction();
+    a->setObjectName(QStringLiteral("Problemy"));
+    a->setText(QStringLiteral("Pro&blemy"));
+    fCommands.insert(a->objectName(), a);
     a = addCommand(QStringLiteral("Pomoc"), QStringLiteral("&Podręcznik użytkownika"));
     a->setShortcut(QKeySequence::HelpContents);
     a->setShortcutContext(Qt::WidgetShortcut); // F1 itself goes to the window's chapter
@@ -377,6 +403,7 @@ void Tm::createMenus()
     QMenu *view = bar->addMenu(QStringLiteral("&Widok"));
     QMenu *bars = view->addMenu(QStringLiteral("&Paski narzędzi"));
     bars->addAction(Command(QStringLiteral("pasekStandard")));
+    view->addAction(Command(QStringLiteral("Problemy")));
 
     QMenu *help = bar->addMenu(QStringLiteral("Pomo&c"));
     help->addAction(Command(QStringLiteral("Pomoc")));
@@ -496,16 +523,37 @@ void Tm::RunStep(int step)
         }
         break;
     case 8:
-        // The window marks the project changed itself when it stores the pages.
-        if (TfProgramowanie::Execute(this, GetCurrentProject(),
-                                     [this] { fSession.Kreator().SetMenu(true); })) {
-            TworzNazwy();
-            fSummary->Refresh(fSession.FileName());
-        }
+        programowanie(-1, TProgramPlace{});
         break;
     default:
         break;
     }
+    // The intergreen window leaves the dirty flag as it is: its stores are not seen otherwise.
+    scheduleProblemsRefresh();
+}
+
+void Tm::programowanie(int position, const TProgramPlace &place)
+{
+    fSession.Kreator().SetAktywneMenu(8);
+    // The window marks the project changed itself when it stores the pages.
+    if (TfProgramowanie::ExecuteAt(
+            this, GetCurrentProject(), [this] { fSession.Kreator().SetMenu(true); }, position,
+            place)) {
+        TworzNazwy();
+        fSummary->Refresh(fSession.FileName());
+    }
+    scheduleProblemsRefresh();
+}
+
+void Tm::scheduleProblemsRefresh()
+{
+    if (fProblemsPending)
+        return;
+    fProblemsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        fProblemsPending = false;
+        fProblems->Refresh();
+    });
 }
 
 void Tm::Identyfikacja()
@@ -572,6 +620,8 @@ void Tm::kompilacjaProjektu()
 
 void Tm::eksportDoPliku()
 {
+    if (!ConfirmSafeToExport(this))
+        return;
     // The package carries the project file as saved, so it is saved first.
     if (!fSession.ZapiszProjekt())
         return;
@@ -582,6 +632,8 @@ void Tm::eksportDoPliku()
 
 void Tm::eksportDoSterownika()
 {
+    if (!ConfirmSafeToExport(this))
+        return;
     if (!fExport) {
         const auto compile = [] {
             return KompilacjaDoPaczki(CompilerSetup(), GetCurrentProject());

@@ -19,6 +19,8 @@ class QToolBar;
 class TfKonfig;
 class TfExpProgram;
 class TNetConsole2;
+class TProblemsDock;
+struct TProgramPlace;
 class TProjectSummaryWidget;
 class TSideBarWidget;
 
@@ -38,6 +40,9 @@ public:
     TSideBarWidget *SideBar() const { return fSideBar; }
     TProjectSummaryWidget *Summary() const { return fSummary; }
     QMenu *StepsMenu() const { return fStepsMenu; }
+    // "Problemy" and the status bar's count of findings ("Naruszenia: N", "Brak naruszeń").
+    TProblemsDock *Problems() const { return fProblems; }
+    QLabel *SafetyStatus() const { return fSafetyStatus; }
 
     // The command by its name ("NowyProjekt", "Identyfikacja", ...); null when there is none.
     QAction *Command(const QString &name) const { return fCommands.value(name); }
@@ -72,6 +77,12 @@ private:
     void eksportDoSterownika();
     // "Porównaj z plikiem...".
     void porownajZPlikiem();
+    // "Kreator programów", on the page of the program at position at the place (position -1:
+    // as the guided step opens it).
+    void programowanie(int position, const TProgramPlace &place);
+    // The safety check runs again once the current event is done: a store sets the dirty flag
+    // before it has written everything, and several stores in a row need one check.
+    void scheduleProblemsRefresh();
     // Opens the live window of that command, or closes it when it is open.
     void toggleLiveWindow(const QString &command);
     void DebugWindowDestroyed(const QString &command);
@@ -92,6 +103,9 @@ private:
     QLabel *fConnectionIcon = nullptr;
     QLabel *fConnectionText = nullptr;
     QString fLastRecent; // the file last put on "Ostatnio otwierane"
+    TProblemsDock *fProblems = nullptr;
+    QLabel *fSafetyStatus = nullptr;
+    bool fProblemsPending = false;
     // Per live command, how its window is made (commands without one stay disabled) and the
     // window while it exists.
     QHash<QString, std::function<QWidget *()>> fLiveFactories;

@@ -1,6 +1,8 @@
 #include "transitions/StripesView.h"
 
+#include "transitions/SafetyMarks.h"
 #include <QFontMetrics>
+
 #include <QPainter>
 
 #include <algorithm>
@@ -14,7 +16,10 @@ TStripesView::TStripesView(const TStripesDiagram &diagram)
                                           QPainter &painter) {
         paintAvailableTime(index, painter);
     };
-    fRenderer.OnAfterPaint = [this](TStripesRenderer &, QPainter &painter) { paintLines(painter); };
+    fRenderer.OnAfterPaint = [this](TStripesRenderer &, QPainter &painter) {
+        paintLines(painter);
+        paintMarkedPairs(painter);
+    };
 }
 
 void TStripesView::syncRange()
@@ -179,4 +184,29 @@ int TStripesView::PaintLegend(QPainter *painter, int width, const QFont &font) c
     if (painter)
         painter->restore();
     return y + rowHeight;
+}
+
+void TStripesView::paintMarkedPairs(QPainter &painter)
+{
+    if (fMarkedPairs.empty())
+        return;
+    const TStripesGeometry g = fRenderer.Geometry();
+    const int h = g.SignalHeight;
+    const auto middle = [&](int index) { return g.YZeroOffset + index * (g.Gap + h) + h / 2; };
+    const int square = std::max(3, std::min(h, g.SecondWidth) / 2 + 1);
+    painter.save();
+    painter.setPen(QPen(SafetyMarkColour, 2));
+    for (const auto &[ending, starting] : fMarkedPairs) {
+        if (ending < 0 || starting < 0 || ending >= fDiagram.Count() ||
+            starting >= fDiagram.Count())
+            continue;
+        const QPoint end(g.ColumnOf(fDiagram.Stripe(ending).GetInterGreenTime()), middle(ending));
+        const QPoint start(g.ColumnOf(fDiagram.Stripe(starting).GetInterGreenTime()),
+                           middle(starting));
+        painter.drawLine(end, start);
+        for (const QPoint &p : {end, start})
+            painter.fillRect(p.x() - square / 2, p.y() - square / 2, square, square,
+                             SafetyMarkColour);
+    }
+    painter.restore();
 }

@@ -11,6 +11,9 @@
 #include <QSize>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class QPainter;
 class QPaintDevice;
 
@@ -37,6 +40,12 @@ public:
     // Pixel geometry of the last layout, for the mouse rules.
     TStripesGeometry Geometry() const { return fRenderer.Geometry(); }
 
+    // Pairs of stripes (ending, starting; 0-based) whose intergreen time the transition breaks:
+    // each is drawn as a line in the safety mark's colour from the end of the one to the start
+    // of the other, with a square on both rows. Stripes beyond the diagram are left out.
+    void SetMarkedPairs(std::vector<std::pair<int, int>> pairs) { fMarkedPairs = std::move(pairs); }
+    const std::vector<std::pair<int, int>> &MarkedPairs() const { return fMarkedPairs; }
+
     // Colours of the available-time bars: slack left, intergreen time violated.
     static QColor SlackColor() { return QColor(0, 100, 0); }
     static QColor ViolationColor() { return QColor(139, 0, 0); }
@@ -50,8 +59,10 @@ private:
     void syncRange();
     void paintAvailableTime(int index, QPainter &painter);
     void paintLines(QPainter &painter);
+    void paintMarkedPairs(QPainter &painter);
 
     const TStripesDiagram &fDiagram;
     TStripesAdapter fStripesAdapter;
     TStripesRenderer fRenderer;
+    std::vector<std::pair<int, int>> fMarkedPairs;
 };

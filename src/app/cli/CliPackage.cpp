@@ -29,12 +29,14 @@ namespace {
 // "Do pliku": compile into a temporary folder, then the file writer's package beside the project.
 int package(const QStringList &arguments)
 {
-    const Cli::TArgs args(arguments, {QStringLiteral("-o"), QStringLiteral("--compiler-dir")}, {});
+    const Cli::TArgs args(arguments, {QStringLiteral("-o"), QStringLiteral("--compiler-dir")},
+                          {QStringLiteral("--allow-unsafe")});
     args.expectPositional(1);
     const QString input = args.positional().at(0);
     const QString target = args.value(QStringLiteral("-o"));
 
     TProject &project = Cli::OpenProjectFile(input);
+    Cli::RefuseUnsafeProject(project, args.has(QStringLiteral("--allow-unsafe")));
     const Cli::TCliWorkFolder work(args.value(QStringLiteral("--compiler-dir")));
     // Refused before compiling: the package must not take the project file's place.
     if (!target.isEmpty())
@@ -197,12 +199,12 @@ int option012(const Cli::TArgs &args, const QString &name, int fallback)
 
 int upload(const QStringList &arguments)
 {
-    const Cli::TArgs args(arguments,
-                          {QStringLiteral("--address"), QStringLiteral("--login"),
-                           QStringLiteral("--password-file"), QStringLiteral("--start"),
-                           QStringLiteral("--reset"), QStringLiteral("--compiler-dir")},
-                          {QStringLiteral("--tmz"), QStringLiteral("--debug"),
-                           QStringLiteral("--yes"), QStringLiteral("--no")});
+    const Cli::TArgs args(
+        arguments,
+        {QStringLiteral("--address"), QStringLiteral("--login"), QStringLiteral("--password-file"),
+         QStringLiteral("--start"), QStringLiteral("--reset"), QStringLiteral("--compiler-dir")},
+        {QStringLiteral("--tmz"), QStringLiteral("--debug"), QStringLiteral("--yes"),
+         QStringLiteral("--no"), QStringLiteral("--allow-unsafe")});
     args.expectPositional(1);
     if (!args.has(QStringLiteral("--address")) || !args.has(QStringLiteral("--login")))
         throw Cli::TUsageError{QStringLiteral("wymagane są --address i --login")};
@@ -219,6 +221,8 @@ int upload(const QStringList &arguments)
     p.fSynchronizeTMZ = args.has(QStringLiteral("--tmz"));
 
     TProject &project = Cli::OpenProjectFile(args.positional().at(0));
+    // Before the password is asked for: nothing is sent.
+    Cli::RefuseUnsafeProject(project, args.has(QStringLiteral("--allow-unsafe")));
     rc.Debug = args.has(QStringLiteral("--debug")) ? 1 : 0;
     p.fPassword = uploadPassword(args);
     const Cli::TCliWorkFolder work(args.value(QStringLiteral("--compiler-dir")));
@@ -255,17 +259,21 @@ int upload(const QStringList &arguments)
 }
 
 const Cli::TCommandRegistration packageCommand{
-    {QStringLiteral("package"), QStringLiteral("PROJECT.prg [-o OUT.vlp] [--compiler-dir DIR]"),
-     QStringLiteral(
-         "Kompiluje projekt i zapisuje paczkę programu (domyślnie obok projektu, .vlp)."),
+    {QStringLiteral("package"),
+     QStringLiteral("PROJECT.prg [-o OUT.vlp] [--compiler-dir DIR] [--allow-unsafe]"),
+     QStringLiteral("Kompiluje projekt i zapisuje paczkę programu (domyślnie obok projektu, .vlp). "
+                    "Projektu z naruszeniami bezpieczeństwa (jak w check) nie pakuje, chyba że "
+                    "podano --allow-unsafe."),
      package}};
 
 const Cli::TCommandRegistration uploadCommand{
     {QStringLiteral("upload"),
      QStringLiteral("PROJECT.prg --address HOST[:PORT] --login USER [--password-file FILE] "
-                    "[--start 0|1|2] [--reset 0|1|2] [--tmz] [--debug] [--yes|--no]"),
+                    "[--start 0|1|2] [--reset 0|1|2] [--tmz] [--debug] [--yes|--no] "
+                    "[--allow-unsafe]"),
      QStringLiteral("Kompiluje projekt i ładuje program do sterownika (hasło z pliku, ze zmiennej "
-                    "VELMORA_PASSWORD lub z terminala)."),
+                    "VELMORA_PASSWORD lub z terminala). Projektu z naruszeniami bezpieczeństwa "
+                    "(jak w check) nie wysyła, chyba że podano --allow-unsafe."),
      upload}};
 
 const Cli::TCommandRegistration info{

@@ -1,4 +1,5 @@
 #include "CliSupport.h"
+#include "Command.h"
 
 #include "files/ProjectFile.h"
 #include "generation/Headers.h"
@@ -6,6 +7,8 @@
 #include "model/Error.h"
 #include "model/Project.h"
 #include "model/Tables.h"
+#include "transitions/GeometrySafety.h"
+#include "transitions/SafetyCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +26,24 @@ TProject &OpenProjectFile(const QString &path)
     PlikProjektu = TextToAnsi(absolute);
     KatalogProjektu = TextToAnsi(QFileInfo(absolute).absolutePath() + QLatin1Char('/'));
     return project;
+}
+
+void RefuseUnsafeProject(const TProject &project, bool allowUnsafe)
+{
+    const std::vector<TSafetyViolation> violations = CheckProjectSafety(Programy, project);
+    if (violations.empty())
+        return;
+    const QString lines = QString::fromUtf8(FormatViolations(violations, Programy));
+    if (allowUnsafe) {
+        Err(QStringLiteral("Uwaga: projekt narusza bezpieczeństwo sygnalizacji (naruszeń: %1), "
+                           "--allow-unsafe\n")
+                .arg(violations.size()));
+        return;
+    }
+    throw TError(lines +
+                 QStringLiteral("Naruszeń: %1\nProjekt narusza bezpieczeństwo sygnalizacji; aby "
+                                "mimo to kontynuować, podaj --allow-unsafe")
+                     .arg(violations.size()));
 }
 
 TCliWorkFolder::TCliWorkFolder(const QString &compilerFolder)

@@ -1,10 +1,15 @@
 #include "editing/groups/IntergreenData.h"
 
+#include "model/AnsiText.h"
 #include "model/Error.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -127,4 +132,56 @@ void TIntergreenData::Store(TProject &project) const
     }
     if (changed)
         SetZmiana(true);
+}
+
+TIntergreenMarks IntergreenSafetyMarks(const TIntergreenMatrix &base,
+                                       const TIntergreenMatrix &correction,
+                                       const TProgramy &programs,
+                                       const std::vector<TSafetyViolation> &stored)
+{
+    const auto key = [](const TSafetyViolation &v) {
+        return std::tuple(v.Program, int(v.Kind), v.Phase, v.ToPhase, v.First, v.Second, v.Required,
+                          v.Actual, v.Choice);
+    };
+    std::vector<decltype(key(stored.front()))> before;
+    before.reserve(stored.size());
+    for (const TSafetyViolation &v : stored)
+        before.push_back(key(v));
+    std::sort(before.begin(), before.end());
+
+    const TSafetyChecker checker(TSafetyInput{base, correction});
+    QHash<int, QList<int>> programsOf; // cell -> program positions, in list order
+    const auto mark = [&](int ending, int starting, int program) {
+        QList<int> &list = programsOf[ending * MaxGrup + starting];
+        if (list.isEmpty() || list.last() != program)
+            list.append(program);
+    };
+    for (const TSafetyViolation &v : checker.CheckAll(programs)) {
+        if (v.Kind == TSafetyViolation::ChoiceTarget ||
+            std::binary_search(before.begin(), before.end(), key(v)))
+            continue;
+        const int e = v.First - 1;
+        const int s = v.Second - 1;
+        if (v.Kind == TSafetyViolation::Transition) {
+            mark(e, s, v.Program);
+            continue;
+        }
+        for (const auto &[from, to] : {std::pair{e, s}, std::pair{s, e}}) {
+            const TNullableInt time = checker.Required(from + 1, to + 1);
+            if (time.HasValue() && time.ValueOr(0) < 255)
+                mark(from, to, v.Program);
+        }
+    }
+    TIntergreenMarks marks;
+    for (auto it = programsOf.cbegin(); it != programsOf.cend(); ++it) {
+        QStringList names;
+        for (const int p : it.value()) {
+            const TProgram *program = programs.GetProg(p);
+            names << QStringLiteral("[%1] %2").arg(p).arg(!program || program->Nazwa.isEmpty()
+                                                              ? QStringLiteral("-")
+                                                              : AnsiToText(program->Nazwa));
+        }
+        marks.insert(it.key(), QStringLiteral("Narusza: ") + names.join(QStringLiteral(", ")));
+    }
+    return marks;
 }

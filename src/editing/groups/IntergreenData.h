@@ -4,11 +4,14 @@
 #pragma once
 
 #include "model/IntergreenMatrix.h"
+#include "transitions/SafetyCheck.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class TProject;
 
@@ -79,3 +82,14 @@ inline const QString BaseSymmetryError =
     QStringLiteral("Tablica czasów międzyzielonych musi być symetryczna");
 inline const QString SumSymmetryError =
     QStringLiteral("Wynikowa tablica czasów międzyzielonych musi być symetryczna");
+
+// The cells of matrices being edited whose values make a program unsafe: every finding of the
+// safety check with these matrices that the stored ones (whose findings are stored) do not
+// have marks the cells its required time comes from, a conflict in a phase both directions of
+// the pair, a transition the ending group's row and the starting group's column. Keyed by
+// ending * MaxGrup + starting (0-based); the value names the programs, "Narusza: [1] PrWE, ...".
+using TIntergreenMarks = QHash<int, QString>;
+TIntergreenMarks IntergreenSafetyMarks(const TIntergreenMatrix &base,
+                                       const TIntergreenMatrix &correction,
+                                       const TProgramy &programs,
+                                       const std::vector<TSafetyViolation> &stored);

@@ -1,5 +1,8 @@
 #include "editing/groups/IntergreenMatrixWidget.h"
 
+#include "model/Tables.h"
+#include "transitions/SafetyMarks.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
@@ -203,7 +206,9 @@ QColor TIntergreenModel::CellColour(int ending, int starting) const
 {
     if (!fGroups.CanEdit(ending, starting))
         return fixedColour();
-    const QColor base = SameCheckerShade(ending, starting) ? IntergreenShadeA : IntergreenShadeB;
+    const QColor base = fMarks.contains(ending * MaxGrup + starting) ? SafetyMarkColour
+                        : SameCheckerShade(ending, starting)         ? IntergreenShadeA
+                                                                     : IntergreenShadeB;
     const bool hovered = fHoverRow >= 0 && (ending == fHoverRow || starting == fHoverColumn ||
                                             (ending == fHoverColumn && starting == fHoverRow));
     return hovered ? Darkened(base) : base;
@@ -228,9 +233,21 @@ QVariant TIntergreenModel::data(const QModelIndex &index, int role) const
         return CellColour(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
+    case Qt::ToolTipRole:
+        return fMarks.value(index.row() * MaxGrup + index.column());
     default:
         return {};
     }
+}
+
+void TIntergreenModel::SetMarks(TIntergreenMarks marks)
+{
+    if (marks == fMarks)
+        return;
+    fMarks = std::move(marks);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                           {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 bool TIntergreenModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -35,6 +35,11 @@ public:
     int HoverRow() const { return fHoverRow; }
     int HoverColumn() const { return fHoverColumn; }
 
+    // Cells whose value breaks a program: drawn in the safety mark's colour, the programs as
+    // their tool tip.
+    void SetMarks(TIntergreenMarks marks);
+    const TIntergreenMarks &Marks() const { return fMarks; }
+
     // The colour of a data cell and of a label, highlight included.
     QColor CellColour(int ending, int starting) const;
     QColor LabelColour(Qt::Orientation orientation, int section) const;
@@ -45,6 +50,7 @@ private:
     TIntergreenKind fKind;
     int fHoverRow = -1;
     int fHoverColumn = -1;
+    TIntergreenMarks fMarks;
 };
 
 class TIntergreenMatrixView : public QTableView

@@ -24,6 +24,11 @@ TIntergreenMatrixBaseWindow::TIntergreenMatrixBaseWindow(TProject &project, QWid
     fGroups.Load(fMatrix.Size());
     fGrid = new TIntergreenMatrixView(fMatrix, fGroups, kind, this);
     ContentLayout()->addWidget(fGrid, 1);
+    connect(fGrid->Model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.contains(Qt::DisplayRole))
+                    RefreshMarks();
+            });
 
     // As large as the whole matrix, as far as the screen allows.
     QSize size = fGrid->FullSize() + QSize(24, Buttons()->sizeHint().height() + 30);
@@ -46,6 +51,17 @@ void TIntergreenMatrixBaseWindow::SetMatrix(const TIntergreenMatrix &matrix)
     fGrid->Rebuild();
 }
 
+void TIntergreenMatrixBaseWindow::SetMarksSource(TMarksSource source)
+{
+    fMarksSource = std::move(source);
+    RefreshMarks();
+}
+
+void TIntergreenMatrixBaseWindow::RefreshMarks()
+{
+    fGrid->Model()->SetMarks(fMarksSource ? fMarksSource(fMatrix) : TIntergreenMarks());
+}
+
 void TIntergreenMatrixBaseWindow::Store()
 {
     fGrid->CommitEdit();
@@ -54,8 +70,13 @@ void TIntergreenMatrixBaseWindow::Store()
 TIntergreenMatrixWindow::TIntergreenMatrixWindow(TProject &project, QWidget *owner)
     : TIntergreenMatrixBaseWindow(project, owner, project.IntergreenMatrix(),
                                   TIntergreenKind::Base),
-      fIntergreenCorMatrix(project.IntergreenCorMatrix())
+      fIntergreenCorMatrix(project.IntergreenCorMatrix()),
+      fStoredFindings(
+          CheckSignalSafety(Programy, project.IntergreenMatrix(), project.IntergreenCorMatrix()))
 {
+    SetMarksSource([this](const TIntergreenMatrix &base) {
+        return IntergreenSafetyMarks(base, fIntergreenCorMatrix, Programy, fStoredFindings);
+    });
     fCorrectionButton =
         Buttons()->addButton(QStringLiteral("&Korekta"), QDialogButtonBox::ActionRole);
     connect(fCorrectionButton, &QPushButton::clicked, this, &TIntergreenMatrixWindow::Korekta);
@@ -69,8 +90,12 @@ void TIntergreenMatrixWindow::Korekta()
     TIntergreenMatrixBaseWindow correction(Project(), this, fIntergreenCorMatrix,
                                            TIntergreenKind::Correction);
     correction.move(geometry().center() - correction.rect().center());
+    correction.SetMarksSource([this](const TIntergreenMatrix &edited) {
+        return IntergreenSafetyMarks(Matrix(), edited, Programy, fStoredFindings);
+    });
     if (correction.exec() == QDialog::Accepted)
         fIntergreenCorMatrix = correction.Matrix();
+    RefreshMarks();
 }
 
 void TIntergreenMatrixWindow::Geometria()

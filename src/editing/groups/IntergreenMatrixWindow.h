@@ -6,6 +6,8 @@
 #include "editing/groups/IntergreenData.h"
 #include "widgets/SaveableForm.h"
 
+#include <functional>
+
 class QPushButton;
 class TIntergreenMatrixView;
 
@@ -25,6 +27,12 @@ public:
 
     TIntergreenMatrixView *MatrixGrid() const { return fGrid; }
 
+    // Where the marks of cells that break a program come from, given the matrix as edited;
+    // asked again after every edit of a cell.
+    using TMarksSource = std::function<TIntergreenMarks(const TIntergreenMatrix &edited)>;
+    void SetMarksSource(TMarksSource source);
+    void RefreshMarks();
+
 protected:
     // Ends an edit in progress so that its value is in the matrix, which the opener takes.
     void Store() override;
@@ -33,6 +41,7 @@ private:
     TIntergreenMatrix fMatrix;
     TIntergreenGroups fGroups;
     TIntergreenMatrixView *fGrid;
+    TMarksSource fMarksSource;
 };
 
 class TIntergreenMatrixWindow : public TIntergreenMatrixBaseWindow
@@ -57,6 +66,8 @@ protected:
 
 private:
     TIntergreenMatrix fIntergreenCorMatrix;
+    // What the check finds with the stored matrices: only what an edit adds is marked.
+    std::vector<TSafetyViolation> fStoredFindings;
     QPushButton *fCorrectionButton;
     QPushButton *fGeometryButton;
 };

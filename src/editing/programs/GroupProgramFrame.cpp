@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "transitions/SafetyMarks.h"
 #include "widgets/EditorServices.h"
 
 #include <QAbstractItemView>
@@ -27,6 +28,9 @@ TfrFazy::TfrFazy(QWidget *parent, TProject *project, TProgramGrupowy *program, i
     : TProgramEditorFrame(parent, project, program), pr(program)
 {
     Q_ASSERT(program);
+    if (project)
+        fChecker = std::make_unique<TSafetyChecker>(
+            TSafetyInput{project->IntergreenMatrix(), project->IntergreenCorMatrix()});
     fPages = new QTabWidget(this);
     fPages->addTab(buildPhasePage(), QStringLiteral("Fazy ruchu"));
     fPages->addTab(buildGroupPage(), QStringLiteral("Funkcje sterowania grupami"));

@@ -8,9 +8,11 @@
 #include "editing/programs/GroupProgramEditing.h"
 #include "editing/usercode/ConditionEditorDialog.h"
 #include "editing/usercode/ProgramEditorFrame.h"
+#include "transitions/SafetyCheck.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -40,6 +42,8 @@ public:
     // into the copy; false (after showing why) when a code text does not compile.
     bool StoreAll();
     bool ApplyOwnChecks() override { return StoreAll(); }
+    // The phase's tab on "Fazy ruchu" and the group's row in its list.
+    void ShowPlace(const TProgramPlace &place) override;
 
     int Faza() const { return fFaza; }
     int Grupa() const { return fGrupa; }
@@ -117,8 +121,12 @@ private:
     void groupTabChanged(int index);
     void choiceTargetChosen(int row);
     void markChanged() { SetHasChange(true); }
+    // Marks the phases whose groups conflict on their tabs, and the current phase's members in
+    // conflict in its list, as the list is checked now (before anything is stored).
+    void updateSafetyMarks();
 
     TProgramGrupowy *pr;
+    std::unique_ptr<TSafetyChecker> fChecker;
     int fProg = 0;
     int fFaza = 1;
     int fGrupa = 1;

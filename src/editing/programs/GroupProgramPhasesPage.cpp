@@ -10,6 +10,7 @@
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "transitions/SafetyMarks.h"
 
 #include "widgets/TabListButton.h"
 
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -138,6 +140,7 @@ QWidget *TfrFazy::buildPhasePage()
     connect(fRemove, &QPushButton::clicked, this, &TfrFazy::RemovePhase);
     connect(fOpis, &QLineEdit::textEdited, this, &TfrFazy::markChanged);
     connect(fPhaseGroups, &QListWidget::itemChanged, this, &TfrFazy::markChanged);
+    connect(fPhaseGroups, &QListWidget::itemChanged, this, &TfrFazy::updateSafetyMarks);
     connect(fOptions, &QListWidget::itemChanged, this, &TfrFazy::markChanged);
     connect(fChoices, &QTableWidget::itemChanged, this, &TfrFazy::markChanged);
     for (QPlainTextEdit *edit : {fWarPodtrzymania, fPrzed, fPo})
@@ -198,6 +201,7 @@ void TfrFazy::LoadPhase()
     fPrzed->setPlainText(AnsiToText(phase.PrzedWyborem));
     fPo->setPlainText(AnsiToText(phase.PoWyborze));
     LoadChoices();
+    updateSafetyMarks();
     fUpdatingView = wasUpdating;
 }
 
@@ -381,4 +385,39 @@ void TfrFazy::phaseTabChanged(int index)
     }
     fFaza = index + 1;
     LoadPhase();
+}
+
+void TfrFazy::ShowPlace(const TProgramPlace &place)
+{
+    // Through the tabs, so that the phase shown is stored first as a click would store it.
+    fPages->setCurrentIndex(0);
+    if (place.Phase >= 1 && place.Phase <= fPhaseTabs->count())
+        fPhaseTabs->setCurrentIndex(place.Phase - 1);
+    if (place.Group >= 1 && place.Group <= fPhaseGroups->count()) {
+        fPhaseGroups->setCurrentRow(place.Group - 1);
+        fPhaseGroups->scrollToItem(fPhaseGroups->currentItem());
+    }
+}
+
+void TfrFazy::updateSafetyMarks()
+{
+    if (!fChecker)
+        return;
+    TGroupBits shown{};
+    for (int g = 1; g <= fPhaseGroups->count() && g <= MaxGrup; ++g)
+        SetBit(shown, g - 1, fPhaseGroups->item(g - 1)->checkState() == Qt::Checked);
+    for (int f = 1; f <= fPhaseTabs->count(); ++f) {
+        const TPhaseSafetyMarks marks(*fChecker, f, f == fFaza ? shown : pr->Fazy[f].Grupy);
+        fPhaseTabs->setTabIcon(f - 1, marks.PhaseMarked() ? SafetyMarkIcon() : QIcon());
+        fPhaseTabs->setTabToolTip(f - 1, marks.PhaseToolTip());
+    }
+    const TPhaseSafetyMarks current(*fChecker, fFaza, shown);
+    // Colouring an item reports it changed: not a change of the phase.
+    const QSignalBlocker quiet(fPhaseGroups);
+    for (int g = 1; g <= fPhaseGroups->count(); ++g) {
+        QListWidgetItem *item = fPhaseGroups->item(g - 1);
+        const bool marked = current.MemberMarked(g);
+        item->setBackground(marked ? QBrush(SafetyMarkColour) : QBrush());
+        item->setToolTip(marked ? current.MemberToolTip(g) : QString());
+    }
 }

@@ -3,10 +3,13 @@
 #include "editing/programs/PhaseGroupEditing.h"
 #include "editing/programs/PhaseGroupPhaseFields.h"
 #include "editing/programs/PhaseTransitionGrid.h"
+#include "editing/programs/StripesControlWidget.h"
 #include "model/Programs.h"
 #include "model/Project.h"
 #include "model/Questions.h"
 #include "model/Tables.h"
+#include "transitions/SafetyMarks.h"
+#include "transitions/StripesView.h"
 #include "transitions/TransitionBuilder.h"
 #include "widgets/EditorServices.h"
 #include "widgets/TabListButton.h"
@@ -69,7 +72,9 @@ TProgFazFrame::TProgFazFrame(QWidget *parent, TProject &project, TProgram &progr
     : TProgramEditorFrame(parent, &project, &program),
       fProgram(&dynamic_cast<TProgramFazowoGrupowy &>(program)),
       fBuilder(std::make_unique<TTransitionBuilder>(project.IntergreenMatrix(),
-                                                    project.IntergreenCorMatrix()))
+                                                    project.IntergreenCorMatrix())),
+      fChecker(std::make_unique<TSafetyChecker>(
+          TSafetyInput{project.IntergreenMatrix(), project.IntergreenCorMatrix()}))
 {
     fUpdatingView = true;
     if (fProgram->IleFaz == 0)
@@ -212,7 +217,32 @@ void TProgFazFrame::UpdateView()
     fRemove->setEnabled(fProgram->IleFaz > 2);
     fGridModel->SetCurrentPhase(fCurrentPhase);
     showEditor();
+    updateSafetyMarks();
     fUpdatingView = wasUpdating;
+}
+
+void TProgFazFrame::updateSafetyMarks()
+{
+    for (int f = 1; f <= fProgram->IleFaz && f <= fTabs->count(); ++f) {
+        const TPhaseSafetyMarks phase(*fChecker, f, fProgram->Fazy[f].Grupy);
+        fTabs->setTabIcon(f - 1, phase.PhaseMarked() ? SafetyMarkIcon() : QIcon());
+        fTabs->setTabToolTip(f - 1, phase.PhaseToolTip());
+    }
+    std::vector<TSafetyViolation> shown;
+    if (fEditorType == etStripes && fDestPhase != 0)
+        shown = fChecker->CheckTransition(0, *fProgram, fCurrentPhase, fDestPhase);
+    fStripes->View().SetMarkedPairs(MarkedPairs(shown));
+    QStringList lines;
+    for (const TSafetyViolation &v : shown)
+        lines << QStringLiteral("%1 -> %2: wymagany %3 s, jest %4 s")
+                     .arg(GroupLabel(v.First), GroupLabel(v.Second))
+                     .arg(v.Required)
+                     .arg(v.Actual);
+    if (!lines.isEmpty())
+        lines.prepend(QStringLiteral("Pomarańczowe linie: czas międzyzielony krótszy niż "
+                                     "wymagany"));
+    fStripes->setToolTip(lines.join(QLatin1Char('\n')));
+    fStripes->update();
 }
 
 void TProgFazFrame::rebuildTabs()

@@ -32,6 +32,7 @@ class QTableView;
 class QTableWidget;
 class TPhaseTransitionGridModel;
 class TProgramFazowoGrupowy;
+class TSafetyChecker;
 class TStripesControl;
 class TStripesLegend;
 class TTabListButton;
@@ -69,6 +70,9 @@ public:
     void EditCondition(int row);
     // Refreshes everything from the program copy.
     void UpdateView();
+    // The phase's tab, the destination (in the grid its column, in the diagram the one shown)
+    // and the group's row.
+    void ShowPlace(const TProgramPlace &place) override;
 
     QTabBar *Tabs() const { return fTabs; }
     TTabListButton *PhaseList() const { return fPhaseList; }
@@ -124,9 +128,13 @@ private:
     void periodEdited(int column);
     void holdTimeMoved(int index);
     void reloadConditionsLater();
+    // The safety marks outside the grid (its model keeps its own): the phase tabs and the
+    // diagram's pairs, with their tool tips.
+    void updateSafetyMarks();
 
     TProgramFazowoGrupowy *fProgram;
     std::unique_ptr<TTransitionBuilder> fBuilder;
+    std::unique_ptr<TSafetyChecker> fChecker;
     int fCurrentPhase = 1;
     int fDestPhase = 2;
     TEditorType fEditorType = etGrid;

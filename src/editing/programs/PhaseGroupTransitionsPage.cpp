@@ -84,7 +84,11 @@ QWidget *TProgFazFrame::buildTransitionPage()
             [this](bool checked) { SetEditorType(checked ? etStripes : etGrid); });
 
     fGridModel = new TPhaseTransitionGridModel(*fProgram, Project()->IntergreenMatrix(), this);
-    connect(fGridModel, &TPhaseTransitionGridModel::edited, this, [this] { SetHasChange(true); });
+    fGridModel->SetSafetyChecker(fChecker.get());
+    connect(fGridModel, &TPhaseTransitionGridModel::edited, this, [this] {
+        SetHasChange(true);
+        updateSafetyMarks();
+    });
     fGrid = new QTableView(page);
     fGrid->setModel(fGridModel);
     fGrid->setItemDelegate(new TByteCellDelegate(this, fGrid));
@@ -205,6 +209,27 @@ void TProgFazFrame::SetDestPhase(int phase)
     fDestPhase = phase;
     if (fEditorType == etStripes)
         updateEditorStripes();
+    updateSafetyMarks();
+}
+
+void TProgFazFrame::ShowPlace(const TProgramPlace &place)
+{
+    SelectPhase(place.Phase);
+    if (place.Destination >= 1 && place.Destination <= fProgram->IleFaz &&
+        place.Destination != fCurrentPhase) {
+        SetDestPhase(place.Destination);
+        const int index = fDestination->findData(place.Destination);
+        if (index >= 0)
+            fDestination->setCurrentIndex(index);
+    }
+    if (place.Group < 1 || place.Group > fGridModel->rowCount())
+        return;
+    const int column = place.Destination >= 1 && place.Destination <= fProgram->IleFaz
+                           ? place.Destination
+                           : int(TPhaseTransitionGridModel::MembershipColumn);
+    const QModelIndex cell = fGridModel->index(place.Group - 1, column);
+    fGrid->setCurrentIndex(cell);
+    fGrid->scrollTo(cell);
 }
 
 void TProgFazFrame::SetEditorType(TEditorType type)
@@ -214,6 +239,7 @@ void TProgFazFrame::SetEditorType(TEditorType type)
         fGridModel->Reload(); // the diagram may have moved times since the grid was filled
     fEditorType = type;
     showEditor();
+    updateSafetyMarks();
 }
 
 void TProgFazFrame::showEditor()
@@ -295,6 +321,7 @@ void TProgFazFrame::holdTimeMoved(int index)
         return;
     if (StoreHoldTime(fStripes->Diagram(), *fProgram, fCurrentPhase, fDestPhase, index))
         SetHasChange(true);
+    updateSafetyMarks();
 }
 
 void TProgFazFrame::Optimum()

@@ -32,7 +32,28 @@ void TPhaseTransitionGridModel::Reload()
     beginResetModel();
     fGroups = std::clamp<int>(rc.IloscGrup, 0, MaxGrupPG);
     fPhases = std::clamp<int>(fProgram.IleFaz, 0, MaxFaz);
+    fMarks = fChecker ? TPhaseSafetyMarks(*fChecker, fProgram, fCurrent) : TPhaseSafetyMarks();
     endResetModel();
+}
+
+void TPhaseTransitionGridModel::SetSafetyChecker(const TSafetyChecker *checker)
+{
+    fChecker = checker;
+    Reload();
+}
+
+void TPhaseTransitionGridModel::refreshMarks()
+{
+    if (!fChecker)
+        return;
+    TPhaseSafetyMarks marks(*fChecker, fProgram, fCurrent);
+    const bool before = !fMarks.Empty();
+    fMarks = std::move(marks);
+    // One change may mark or clear cells anywhere in the grid (a hold time of an ending group
+    // moves every start after it).
+    if ((before || !fMarks.Empty()) && fGroups > 0)
+        Q_EMIT dataChanged(index(0, 0), index(fGroups - 1, fPhases),
+                           {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 int TPhaseTransitionGridModel::rowCount(const QModelIndex &parent) const
@@ -57,7 +78,17 @@ QVariant TPhaseTransitionGridModel::data(const QModelIndex &index, int role) con
             return GetBit(phase.Grupy, g - 1) ? QStringLiteral("Y") : QStringLiteral("N");
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
+        if (role == Qt::BackgroundRole && fMarks.MemberMarked(g))
+            return QBrush(SafetyMarkColour);
+        if (role == Qt::ToolTipRole && fMarks.MemberMarked(g))
+            return fMarks.MemberToolTip(g);
         return {};
+    }
+    if (fMarks.CellMarked(column, g)) {
+        if (role == Qt::BackgroundRole)
+            return QBrush(SafetyMarkColour);
+        if (role == Qt::ToolTipRole)
+            return fMarks.CellToolTip(column, g);
     }
     switch (role) {
     case Qt::DisplayRole:
@@ -119,6 +150,7 @@ bool TPhaseTransitionGridModel::setData(const QModelIndex &index, const QVariant
         }
         // The colours of the whole row follow the membership.
         Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), fPhases));
+        refreshMarks();
         Q_EMIT edited();
         return true;
     }
@@ -129,6 +161,7 @@ bool TPhaseTransitionGridModel::setData(const QModelIndex &index, const QVariant
     if (stored != *parsed) {
         stored = *parsed;
         Q_EMIT dataChanged(index, index);
+        refreshMarks();
         Q_EMIT edited();
     }
     return true;

@@ -4,6 +4,8 @@
 // go straight into the program; a refused value leaves it as it was.
 #pragma once
 
+#include "transitions/SafetyMarks.h"
+
 #include <QAbstractTableModel>
 
 class TIntergreenMatrix;
@@ -25,6 +27,11 @@ public:
     void SetCurrentPhase(int phase);
     // The program's groups, phases or names changed: everything is read again.
     void Reload();
+    // Marks the cells the safety check finds in the current phase, again after every change:
+    // a transition cell that starts its group too early, a member in conflict with another
+    // (the mark's colour, the reason as tool tip). Without a checker nothing is marked.
+    void SetSafetyChecker(const TSafetyChecker *checker);
+    const TPhaseSafetyMarks &Marks() const { return fMarks; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -42,9 +49,13 @@ Q_SIGNALS:
     void membershipRefused(int group);
 
 private:
+    void refreshMarks();
+
     TProgramFazowoGrupowy &fProgram;
     const TIntergreenMatrix &fBase;
     int fCurrent = 1;
     int fGroups = 0;
     int fPhases = 0;
+    const TSafetyChecker *fChecker = nullptr;
+    TPhaseSafetyMarks fMarks;
 };

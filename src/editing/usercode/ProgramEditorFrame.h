@@ -13,6 +13,15 @@ class QLabel;
 class TProgram;
 class TProject;
 
+// A place in a program that a window points the user to (a finding of the safety check): the
+// phase, the destination of a transition from it and a group, each 0 when not part of it.
+struct TProgramPlace
+{
+    int Phase = 0;
+    int Destination = 0;
+    int Group = 0;
+};
+
 class TProgramEditorFrame : public QWidget
 {
     Q_OBJECT
@@ -37,6 +46,9 @@ public:
     virtual void GetValidationErrors(QStringList &errors) const;
     // Stores the page: the base copies the edited program into dest when both exist.
     virtual void Save(TProgram *dest);
+    // Shows the place: its phase, its transition and its group's row, as far as the page has
+    // them. The base shows nothing more than itself.
+    virtual void ShowPlace(const TProgramPlace &) {}
 
 Q_SIGNALS:
     void OnHasChangeChange(TProgramEditorFrame *sender);

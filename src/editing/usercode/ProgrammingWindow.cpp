@@ -119,6 +119,24 @@ bool TfProgramowanie::Execute(QWidget *parent, TProject &project, std::function<
     return window.exec() == QDialog::Accepted;
 }
 
+bool TfProgramowanie::ExecuteAt(QWidget *parent, TProject &project, std::function<void()> onSaved,
+                                int position, const TProgramPlace &place)
+{
+    TfProgramowanie window(project, std::move(onSaved), parent);
+    window.ShowPlace(position, place);
+    return window.exec() == QDialog::Accepted;
+}
+
+void TfProgramowanie::ShowPlace(int position, const TProgramPlace &place)
+{
+    // Page 0 is the variables; page k edits program position k - 1.
+    TProgramEditorFrame *page = Page(position + 1);
+    if (position < 0 || !page)
+        return;
+    fPages->setCurrentIndex(position + 1);
+    page->ShowPlace(place);
+}
+
 int TfProgramowanie::PageCount() const
 {
     return int(fFrames.size());

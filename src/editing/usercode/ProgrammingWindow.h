@@ -13,6 +13,7 @@ class QTabWidget;
 class TTabListButton;
 class TProgram;
 class TProgramEditorFrame;
+struct TProgramPlace;
 class TProject;
 class TfrZmienneGlob;
 
@@ -28,6 +29,11 @@ public:
 
     // Shows the window modally; true when it was closed with OK and the project changed.
     static bool Execute(QWidget *parent, TProject &project, std::function<void()> onSaved);
+    // The same, opened on the page of the program at position in the list, at the place.
+    static bool ExecuteAt(QWidget *parent, TProject &project, std::function<void()> onSaved,
+                          int position, const TProgramPlace &place);
+    // Turns to the page of the program at position in the list and shows the place on it.
+    void ShowPlace(int position, const TProgramPlace &place);
 
     static const QString Caption;
 

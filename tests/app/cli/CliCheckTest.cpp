@@ -1,6 +1,7 @@
 // "velmora-cli check" run as a user runs it, on projects written here: the exact lines of each
 // kind and their order, the exit codes, a damaged file, and that the file is never written.
 #include "files/ProjectFile.h"
+#include "model/AnsiText.h"
 #include "model/Helpers.h"
 #include "model/Programs.h"
 #include "model/Project.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,24 +84,8 @@ QString writeProject(const QString &path)
     return path;
 }
 
-} // namespace
-
-class CliCheckTest : public QObject
-{
-    Q_OBJECT
-
-private Q_SLOTS:
-    void violationLines();
-    void cleanProject();
-    void exitCodes_data();
-    void exitCodes();
-    void exampleIsClean();
-
-private:
-    QTemporaryDir fDir;
-};
-
-void CliCheckTest::violationLines()
+// One violation of each kind a line can show, in three programs.
+void violationsProject()
 {
     threeGroups();
     entryProgram(false);
@@ -118,6 +106,29 @@ void CliCheckTest::violationLines()
     phases->Fazy[2].TPG[1][1] = 0;
     phases->Fazy[2].TPG[1][2] = 5;
     Programy.Add(phases);
+}
+
+} // namespace
+
+class CliCheckTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void violationLines();
+    void cleanProject();
+    void jsonFindings();
+    void exitCodes_data();
+    void exitCodes();
+    void exampleIsClean();
+
+private:
+    QTemporaryDir fDir;
+};
+
+void CliCheckTest::violationLines()
+{
+    violationsProject();
     const QString path = writeProject(fDir.filePath(QStringLiteral("violations.prg")));
     const QByteArray before = fileBytes(path);
     const QDateTime modified = QFileInfo(path).lastModified();
@@ -148,6 +159,80 @@ void CliCheckTest::cleanProject()
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(r.err, QStringLiteral("Naruszeń: 0\n"));
     QCOMPARE(r.exitCode, 0);
+}
+
+void CliCheckTest::jsonFindings()
+{
+    violationsProject();
+    Grupy[1].Nazwa = TextToAnsi(QStringLiteral("K\"ł")); // escaped in JSON, as it is in the line
+    const QString path = writeProject(fDir.filePath(QStringLiteral("json.prg")));
+    const TProcessRun lines = runCheck({path});
+    const TProcessRun json = runCheck({path, QStringLiteral("--json")});
+    QCOMPARE(json.exitCode, 1);
+    QCOMPARE(json.err, lines.err);
+    // 7-bit, one finding a line.
+    for (const char c : json.out)
+        QVERIFY(uchar(c) < 128);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonArray findings = doc.object().value(QStringLiteral("findings")).toArray();
+    QCOMPARE(json.out.count('\n'), findings.size() + 2);
+
+    QStringList texts;
+    for (const QJsonValue &f : findings)
+        texts << f.toObject().value(QStringLiteral("text")).toString();
+    QCOMPARE(texts, lines.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    const auto without = [](QJsonObject o) {
+        o.remove(QStringLiteral("text"));
+        return o;
+    };
+    QCOMPARE(without(findings.at(0).toObject()), (QJsonObject{{"program", 1},
+                                                              {"name", "PrWE"},
+                                                              {"kind", "phase"},
+                                                              {"phase", 1},
+                                                              {"first", 1},
+                                                              {"firstName", "K\"ł"},
+                                                              {"second", 3},
+                                                              {"secondName", "P1"},
+                                                              {"required", 9}}));
+    QCOMPARE(without(findings.at(3).toObject()), (QJsonObject{{"program", 3},
+                                                              {"name", "PrF"},
+                                                              {"kind", "transition"},
+                                                              {"phase", 1},
+                                                              {"toPhase", 2},
+                                                              {"first", 2},
+                                                              {"firstName", "K2"},
+                                                              {"second", 1},
+                                                              {"secondName", "K\"ł"},
+                                                              {"required", 6},
+                                                              {"actual", -5}}));
+    QCOMPARE(without(findings.at(2).toObject()).value(QStringLiteral("name")).toString(),
+             QStringLiteral("-"));
+
+    // A condition leading past the phases, and a clean project's empty list.
+    auto *phases = static_cast<TProgramFazowoGrupowy *>(Programy.GetProg(3));
+    phases->Fazy[2].Wybor[1] = {7, "return 1;"};
+    writeProject(path);
+    const QJsonArray target = QJsonDocument::fromJson(runCheck({path, "--json"}).out)
+                                  .object()
+                                  .value(QStringLiteral("findings"))
+                                  .toArray();
+    QVERIFY(!target.isEmpty());
+    QCOMPARE(without(target.last().toObject()), (QJsonObject{{"program", 3},
+                                                             {"name", "PrF"},
+                                                             {"kind", "target"},
+                                                             {"phase", 2},
+                                                             {"choice", 1},
+                                                             {"target", 7},
+                                                             {"phaseCount", 2}}));
+
+    threeGroups();
+    entryProgram(true);
+    writeProject(path);
+    const TProcessRun clean = runCheck({path, QStringLiteral("--json")});
+    QCOMPARE(clean.exitCode, 0);
+    QCOMPARE(clean.out, QByteArray("{\"findings\": []}\n"));
 }
 
 void CliCheckTest::exitCodes_data()

@@ -1,6 +1,11 @@
 // velmora-cli's package, package-info and upload commands, run as a user's script would run
 // them; the upload goes to the controller double on loopback.
+#include "files/ProjectFile.h"
 #include "generation/ControllerDouble.h"
+#include "model/Helpers.h"
+#include "model/Programs.h"
+#include "model/Project.h"
+#include "model/Tables.h"
 #include "support/CliRun.h"
 
 #include <QDir>
@@ -18,6 +23,7 @@ private:
     QTemporaryDir fDir;
     QTemporaryDir fTmp; // TMPDIR of the commands: nothing may stay behind in it
     QString fProject;
+    QString fUnsafe; // the example with two groups of its entry program's phase 1 in conflict
 
     QProcessEnvironment env() const
     {
@@ -45,6 +51,22 @@ private Q_SLOTS:
         fProject = fDir.filePath(QStringLiteral("skrzyżowanie.prg"));
         const TProcessRun made = runCli({QStringLiteral("new"), fProject});
         QCOMPARE(made.exitCode, 0);
+
+        CzyscZmienne();
+        SetProject(std::make_unique<TProject>());
+        TProject &project = GetCurrentProject();
+        OdczytProjektu(QStringLiteral(VELMORA_EXAMPLES_DIR "/skrzyzowanie.prg"), project);
+        const TProgramWE *entry = Programy.GetProgWE(1);
+        QVERIFY(entry && entry->IleFaz >= 1);
+        QList<int> green;
+        for (int g = 0; g < rc.IloscGrup && green.size() < 2; ++g) {
+            if (GetBit(entry->Fazy[1].Grupy, g))
+                green << g;
+        }
+        QCOMPARE(green.size(), 2);
+        project.IntergreenMatrix().SetValue(green[0], green[1], 5);
+        fUnsafe = fDir.filePath(QStringLiteral("niebezpieczny.prg"));
+        ZapisProjektu(fUnsafe, project);
     }
     void cleanup()
     {
@@ -259,6 +281,56 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!controller.paths().contains(QStringLiteral("load_so.cgi")));
+    }
+
+    // package and upload refuse a project that check finds unsafe, before compiling, writing or
+    // sending anything; --allow-unsafe lets them go ahead.
+    void unsafeProjects_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("allow");
+        QTest::newRow("package refuses") << "package" << false;
+        QTest::newRow("package goes ahead when allowed") << "package" << true;
+        QTest::newRow("upload refuses") << "upload" << false;
+        QTest::newRow("upload goes ahead when allowed") << "upload" << true;
+    }
+    void unsafeProjects()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, allow);
+        TControllerDouble controller;
+        QProcessEnvironment e = env();
+        e.insert(QStringLiteral("VELMORA_PASSWORD"), controller.fPassword);
+        const QString target = fDir.filePath(QStringLiteral("niebezpieczny.vlp"));
+        QFile::remove(target);
+        QStringList args{command, fUnsafe};
+        if (command == QLatin1String("upload"))
+            args << QStringLiteral("--address") << controller.address() << QStringLiteral("--login")
+                 << controller.fLogin << QStringLiteral("--yes");
+        if (allow)
+            args << QStringLiteral("--allow-unsafe");
+
+        const TProcessRun run = runCli(args, e);
+        const QString line = QStringLiteral(": zielone jednocześnie, wymagany 5 s\n");
+        if (!allow) {
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.out, QByteArray());
+            QVERIFY2(run.err.startsWith(QStringLiteral("[1] ")) && run.err.contains(line),
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains(QStringLiteral("--allow-unsafe")), qPrintable(run.err));
+            QVERIFY(!QFile::exists(target));
+            QCOMPARE(controller.paths(), QStringList());
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("narusza bezpieczeństwo")), qPrintable(run.err));
+        if (command == QLatin1String("package")) {
+            QVERIFY(QFile::exists(target));
+            QFile::remove(target);
+        } else {
+            QCOMPARE(controller.fConfirmations, 1);
+            QVERIFY(controller.fLastKeep);
+        }
     }
 
     void uploadWithoutAnyPasswordSourceFails()

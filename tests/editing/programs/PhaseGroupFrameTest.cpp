@@ -237,6 +237,7 @@ void PhaseGroupFrameTest::gridColoursAtKnownPixels()
     SetBit(p.Fazy[1].Grupy, 0, true); // Grupa1 in phase 1
     SetBit(p.Fazy[2].Grupy, 1, true); // G2 in phase 2
     SetBit(p.Fazy[3].Grupy, 0, true);
+    p.Fazy[1].TPG[2][2] = 6; // G2 begins in time: no safety mark over its colour
     QVERIFY(open());
     TProgFazFrame *f = page();
     QTableView *grid = f->Grid();
