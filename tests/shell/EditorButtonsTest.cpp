@@ -56,7 +56,7 @@ private Q_SLOTS:
                                 << withApply << "OK" << true << true;
         QTest::newRow("intergreen") << TMake([](TKreator &) {
             return std::make_unique<TIntergreenMatrixWindow>(GetCurrentProject());
-        }) << QStringList{"&Korekta", "Anuluj", "OK"}
+        }) << QStringList{"&Geometria...", "&Korekta", "Anuluj", "OK"}
                                     << "OK" << true << false;
         QTest::newRow("programs wizard") << TMake([](TKreator &) {
             return std::make_unique<TfProgramowanie>(GetCurrentProject(), nullptr);

@@ -265,7 +265,7 @@ void PrintCliTest::usageErrors_data()
     QTest::newRow("nieznana sekcja")
         << QStringList{"print", "x.prg", "-o", "x.pdf", "--sections", "grupy,mapy"}
         << "nieznana sekcja \"mapy\"; dostępne sekcje: wyposazenie,wyjscia24v,detektory,grupy,"
-           "ustawienia,tmz,harmonogram,programy,podlaczenie-grup,podlaczenie-detektorow";
+           "ustawienia,tmz,geometria,harmonogram,programy,podlaczenie-grup,podlaczenie-detektorow";
     QTest::newRow("brak -o") << QStringList{"print", "x.prg"} << "brak opcji -o";
     QTest::newRow("brak projektu")
         << QStringList{"print", "-o", "x.pdf"} << "zła liczba argumentów";
