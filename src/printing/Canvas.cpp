@@ -67,7 +67,9 @@ void TCanvas::NewPage()
         const QColor text = TextColor;
         const QList<TTab> tabs = Tabs;
         const double tabStart = TabStart;
+        fInPageHead = true;
         OnNewPage(*this);
+        fInPageHead = false;
         Font = font;
         LineHeight = lineHeight;
         PenColor = pen;
@@ -167,8 +169,8 @@ bool TCanvas::EnsureRoom(double height)
         return true;
     if (YPos + height <= SectionBottom() + Epsilon)
         return true;
-    if (YPos <= SectionTop() + Epsilon)
-        return false; // an empty page cannot give more room
+    if (YPos <= SectionTop() + Epsilon || fInPageHead)
+        return false; // an empty page, or one still printing its head, cannot give more room
     const TFontSpec font = Font;
     const double lineHeight = LineHeight;
     const QList<TTab> tabs = Tabs;
@@ -257,8 +259,28 @@ void TCanvas::PrintTabs(const QStringList &texts)
         rows = qMax(rows, int(lines.size()));
         cells.append(lines);
     }
+    EnsureRoom(LineHeight * rows);
+    // A row never reaches past the page: a cell with more lines than the page holds keeps the
+    // lines that fit, the last one marked as cut.
+    int fit = qMax(1, int((SectionBottom() - YPos + Epsilon) / qMax(LineHeight, 0.01)));
+    // A page's head (the title page) has the whole page to share among its rows: each row gets
+    // at most two lines.
+    if (fInPageHead)
+        fit = qMin(fit, 2);
+    if (rows > fit) {
+        rows = fit;
+        for (int i = 0; i < cells.size(); ++i) {
+            QStringList &lines = cells[i];
+            if (lines.size() <= fit)
+                continue;
+            TFontSpec font = Font;
+            font.Bold = font.Bold || Tabs.at(i).Bold;
+            const double room = qMax(0.0, qMax(0.0, Tabs.at(i).Width) - 2 * CellMargin);
+            lines = lines.mid(0, fit);
+            lines.last() = Fit(font, lines.last() + QStringLiteral("\u2026"), room);
+        }
+    }
     const double h = LineHeight * rows;
-    EnsureRoom(h);
     double x = TabStart;
     const double top = YPos;
     for (int i = 0; i < Tabs.size(); ++i) {

@@ -196,4 +196,7 @@ private:
     double fLastRowTop = 0;
     double fLastRowHeight = 0;
     bool fInRepeat = false;
+    // Set while the new-page callback prints the page's own head: a head taller than the page
+    // must not ask for yet another page (it would start over forever).
+    bool fInPageHead = false;
 };
